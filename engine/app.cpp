@@ -1,0 +1,192 @@
+#include "engine/app.h"
+
+#include <SDL.h>
+
+#include <charconv>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/backends/headless/headless.h"
+#include "engine/backends/sdl/window.h"
+#include "engine/monkey.h"
+#include "engine/script.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string usageText() {
+  return "usage: roomescape [options]\n"
+         "\n"
+         "  --headless           no window and no audio device; time is virtual and moves only\n"
+         "                       as the script says\n"
+         "  --script FILE        read commands from FILE (- for standard input), one per line\n"
+         "  --data-dir DIR       where settings.json is kept (created if missing)\n"
+         "  --assets DIR         the folder that holds assets/\n"
+         "  --platform NAME      desktop, android or ios: what the game believes it runs on\n"
+         "  --screen WxH         the screen in device pixels (default 640x960)\n"
+         "  --seed N             seed of the random numbers (random-input runs)\n"
+         "  --fullscreen         fill the display (window only)\n"
+         "  --debug-hotspots     draw the live hotspot rectangles over every frame\n"
+         "  --monkey N           send N random touches, keys and alert answers (headless)\n"
+         "  --help               print this text\n";
+}
+
+namespace {
+
+template <typename T>
+bool parseWhole(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+
+}  // namespace
+
+std::variant<Options, std::string> parseOptions(int argc, const char* const* argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    std::string v;
+    if (arg == "--headless") {
+      o.headless = true;
+    } else if (arg == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (arg == "--debug-hotspots") {
+      o.debugHotspots = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--script") {
+      if (!value(v) || v.empty()) return "--script needs a file name";
+      o.script = v;
+    } else if (arg == "--data-dir") {
+      if (!value(v) || v.empty()) return "--data-dir needs a folder";
+      o.dataDir = v;
+    } else if (arg == "--assets") {
+      if (!value(v) || v.empty()) return "--assets needs a folder";
+      o.assetsDir = v;
+    } else if (arg == "--platform") {
+      if (!value(v)) return "--platform needs a name";
+      o.platform = parsePlatform(v);
+      if (!o.platform) return "--platform must be desktop, android or ios, not \"" + v + "\"";
+    } else if (arg == "--screen") {
+      if (!value(v)) return "--screen needs a size such as 640x960";
+      const auto x = v.find('x');
+      int w = 0, h = 0;
+      if (x == std::string::npos || !parseWhole(v.substr(0, x), w) || !parseWhole(v.substr(x + 1), h) ||
+          w < 16 || h < 16 || w > 16384 || h > 16384) {
+        return "--screen must be WxH in pixels, each from 16 to 16384, not \"" + v + "\"";
+      }
+      o.screenWidth = w;
+      o.screenHeight = h;
+      o.screenGiven = true;
+    } else if (arg == "--seed") {
+      if (!value(v) || !parseWhole(v, o.seed)) return "--seed needs a whole number";
+    } else if (arg == "--monkey") {
+      long n = 0;
+      if (!value(v) || !parseWhole(v, n) || n < 0) return "--monkey needs a number of events";
+      o.monkeyEvents = n;
+    } else {
+      return "unknown option \"" + arg + "\"";
+    }
+  }
+  if (o.monkeyEvents && !o.headless) return "--monkey runs only with --headless";
+  if (o.monkeyEvents && o.script) return "--monkey and --script cannot be used together";
+  return o;
+}
+
+std::string defaultAssetsDir() {
+  std::error_code ec;
+  if (char* base = SDL_GetBasePath()) {
+    const fs::path dir = base;
+    SDL_free(base);
+    for (const fs::path& candidate : {dir, dir / ".." / "share" / "roomescape"}) {
+      if (fs::is_directory(candidate / "assets", ec)) return candidate.lexically_normal().string();
+    }
+    return dir.string();
+  }
+  return ".";
+}
+
+std::string defaultDataDir() {
+  if (char* pref = SDL_GetPrefPath("roomescape", "roomescape")) {
+    std::string dir = pref;
+    SDL_free(pref);
+    return dir;
+  }
+  return ".";
+}
+
+int runApp(int argc, const char* const* argv, const GameStart& start) {
+  auto parsed = parseOptions(argc, argv);
+  if (auto* bad = std::get_if<std::string>(&parsed)) {
+    std::fprintf(stderr, "roomescape: %s\n\n%s", bad->c_str(), usageText().c_str());
+    return 2;
+  }
+  const Options& o = std::get<Options>(parsed);
+  if (o.help) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+
+  EngineConfig config;
+  config.platform = o.platform.value_or(hostPlatform());
+  config.screenWidth = o.screenWidth;
+  config.screenHeight = o.screenHeight;
+  config.assetsRoot = o.assetsDir.value_or(defaultAssetsDir());
+  config.dataDir = o.dataDir.value_or(defaultDataDir());
+  config.seed = o.seed;
+  config.debugHotspots = o.debugHotspots;
+  std::error_code ec;
+  if (!fs::is_directory(fs::path(config.assetsRoot) / "assets", ec)) {
+    std::fprintf(stderr, "roomescape: no assets/ folder in %s; pictures and sounds will be missing\n",
+                 config.assetsRoot.c_str());
+  }
+  fs::create_directories(config.dataDir, ec);
+  if (ec) {
+    std::fprintf(stderr, "roomescape: cannot make the data folder %s: %s\n", config.dataDir.c_str(),
+                 ec.message().c_str());
+  }
+
+  std::ifstream scriptFile;
+  std::istream* script = nullptr;
+  if (o.script) {
+    if (*o.script == "-") {
+      script = &std::cin;
+    } else {
+      scriptFile.open(*o.script);
+      if (!scriptFile) {
+        std::fprintf(stderr, "roomescape: cannot read the script %s\n", o.script->c_str());
+        return 2;
+      }
+      script = &scriptFile;
+    }
+  }
+
+  if (!o.headless) return runWindow(o, config, start, script);
+
+  SDL_SetMainReady();
+  HeadlessBackend backend;
+  int status = 0;
+  {
+    Engine engine(config, backend);
+    if (script) engine.log().writeTo(stdout);
+    start(engine);
+    HeadlessHost host(engine);
+    if (script) {
+      ScriptRunner runner(host);
+      status = runner.run(*script);
+    } else if (o.monkeyEvents) {
+      status = runMonkey(host, *o.monkeyEvents, o.seed);
+    }
+  }
+  return status;
+}
+
+}  // namespace engine

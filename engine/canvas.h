@@ -1,0 +1,63 @@
+// Draws the engine's frame into an SDL renderer: the same code draws a window and an offscreen
+// frame (a software renderer on a surface), so a screenshot shows what a player sees.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "engine/engine.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class Canvas {
+ public:
+  Canvas(SDL_Renderer* renderer, Engine& engine);
+  ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  // Clears to black and draws every shown object, then the debug rectangles if asked for.
+  void drawFrame();
+  // Decodes a picture ahead of need (the same cache that drawing uses).
+  void preload(const std::string& file);
+  std::size_t cachedPictures() const { return pictures_.size(); }
+
+ private:
+  struct Picture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  const Picture* picture(const std::string& file, double exposure);
+  SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
+  void drawItem(const DrawItem& item);
+  void drawImage(const DrawItem& item, const Affine& device);
+  void drawText(const DrawItem& item, const Affine& device);
+  void drawShape(const DrawItem& item, const Affine& device);
+  void drawPlaceholder(const Affine& device, double w, double h);
+  void drawDebugRects();
+
+  SDL_Renderer* renderer_;
+  Engine& engine_;
+  std::map<std::pair<std::string, int>, Picture> pictures_;  // by file and exposure in 1/100
+  std::set<std::string> missing_;
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t lastUse = 0;
+  };
+  std::map<std::tuple<std::string, int, std::uint32_t>, TextEntry> texts_;
+  std::uint64_t frameNumber_ = 0;
+};
+
+// Writes what the renderer drew into a PNG file; false with a message on failure.
+bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/json_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+JsonStore::JsonStore(fs::path folder) : folder_(std::move(folder)) {}
+
+JsonStore::Loaded JsonStore::load(const std::string& name) const {
+  Loaded out;
+  const fs::path path = pathOf(name);
+  std::error_code ec;
+  const auto status = fs::status(path, ec);
+  if (ec || !fs::exists(status)) {
+    out.status = Status::Absent;
+    return out;
+  }
+  out.status = Status::Damaged;
+  if (!fs::is_regular_file(status)) {
+    out.problem = "not a regular file";
+    return out;
+  }
+  const auto size = fs::file_size(path, ec);
+  if (ec) {
+    out.problem = "cannot read its size: " + ec.message();
+    return out;
+  }
+  if (size > kMaxFileBytes) {
+    out.problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+    return out;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    out.problem = std::string("cannot open it: ") + std::strerror(errno);
+    return out;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) {
+    out.problem = "cannot read it";
+    return out;
+  }
+  bool tooDeep = false;
+  auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  try {
+    nlohmann::json value = nlohmann::json::parse(text.str(), guard, /*allow_exceptions=*/true);
+    if (tooDeep) {
+      out.problem = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+      return out;
+    }
+    out.value = std::move(value);
+    out.status = Status::Ok;
+  } catch (const nlohmann::json::exception& e) {
+    out.problem = tooDeep ? "nested more than " + std::to_string(kMaxDepth) + " levels deep"
+                          : std::string("not valid JSON: ") + e.what();
+  }
+  return out;
+}
+
+namespace {
+
+bool writeAll(int fd, const std::string& data) {
+  const char* p = data.data();
+  std::size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+}
+
+}  // namespace
+
+bool JsonStore::save(const std::string& name, const nlohmann::json& value) const {
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  std::string text;
+  try {
+    // Texts that are not valid UTF-8 are written with replacement characters, never refused.
+    text = value.dump(1, '\t', false, nlohmann::json::error_handler_t::replace);
+  } catch (const nlohmann::json::exception& e) {
+    std::fprintf(stderr, "roomescape: cannot write %s: %s\n", name.c_str(), e.what());
+    return false;
+  }
+  text.push_back('\n');
+  const fs::path target = pathOf(name);
+  const fs::path temp = pathOf(name + ".tmp-" + std::to_string(::getpid()));
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    std::fprintf(stderr, "roomescape: cannot write %s: %s\n", temp.c_str(), std::strerror(errno));
+    return false;
+  }
+  const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
+  const int writeErrno = errno;
+  ::close(fd);
+  if (!written) {
+    std::fprintf(stderr, "roomescape: cannot write %s: %s\n", temp.c_str(),
+                 std::strerror(writeErrno));
+    fs::remove(temp, ec);
+    return false;
+  }
+  if (stopBeforeRenameForTest) return false;
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    std::fprintf(stderr, "roomescape: cannot replace %s: %s\n", target.c_str(),
+                 std::strerror(errno));
+    fs::remove(temp, ec);
+    return false;
+  }
+  syncFolder(folder_);
+  return true;
+}
+
+std::optional<fs::path> JsonStore::setAside(const std::string& name) const {
+  const fs::path from = pathOf(name);
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const fs::path to =
+        pathOf(name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)));
+    if (fs::exists(to, ec)) continue;
+    // link() never replaces an existing file, unlike rename(); then drop the old name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      ::unlink(from.c_str());
+      syncFolder(folder_);
+      return to;
+    }
+    if (errno == EEXIST) continue;
+    // Some file systems have no hard links: fall back to a rename onto the free name.
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+      syncFolder(folder_);
+      return to;
+    }
+    std::fprintf(stderr, "roomescape: cannot move %s aside: %s\n", from.c_str(),
+                 std::strerror(errno));
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace engine

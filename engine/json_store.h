@@ -1,0 +1,50 @@
+// Tables saved as JSON files in the app's own storage folder. A save never leaves a half-written
+// file: the text goes to a temporary file in the same folder, is flushed to disk, and is then
+// renamed over the old file. A file that exists but cannot be read or parsed is reported as
+// damaged, which is not the same as absent.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class JsonStore {
+ public:
+  enum class Status { Ok, Absent, Damaged };
+  struct Loaded {
+    Status status = Status::Absent;
+    nlohmann::json value;
+    std::string problem;  // why a damaged file could not be used
+  };
+
+  // Files larger than this are not read: no table of ours comes near it.
+  static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
+  // Deeper nesting than this is refused as damaged.
+  static constexpr int kMaxDepth = 64;
+
+  explicit JsonStore(std::filesystem::path folder);
+
+  const std::filesystem::path& folder() const { return folder_; }
+  std::filesystem::path pathOf(const std::string& name) const { return folder_ / name; }
+
+  Loaded load(const std::string& name) const;
+  // Writes `value` whole under `name`; false (with a message on standard error) if it failed,
+  // in which case the old file is left as it was.
+  bool save(const std::string& name, const nlohmann::json& value) const;
+  // Moves a damaged file aside, beside it, under a name that is not taken
+  // ("settings.json.damaged", "settings.json.damaged-2", ...). Returns the new path.
+  std::optional<std::filesystem::path> setAside(const std::string& name) const;
+
+  // Test hook: when set, save() stops after writing and flushing the temporary file, as if the
+  // program had been killed before the rename.
+  bool stopBeforeRenameForTest = false;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+// Named scenes and the director that moves between them. A scene change asked for inside a
+// handler takes effect after that handler returns: the engine flushes pending changes once the
+// event it is delivering has been handled.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/display.h"
+
+namespace engine {
+
+class Engine;
+
+class Scene {
+ public:
+  virtual ~Scene() = default;
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+  // The scene's own group: everything inserted here belongs to the scene and dies with it.
+  Group& view() const { return *view_; }
+  void insert(const ObjectPtr& object) { view_->insert(object); }
+
+  // The lifecycle, in the order the director calls it.
+  virtual void create() {}
+  virtual void showBefore() {}  // about to come on screen
+  virtual void showAfter() {}   // on screen
+  virtual void hideBefore() {}  // about to go off screen
+  virtual void hideAfter() {}   // off screen
+  virtual void destroy() {}
+
+ private:
+  friend class SceneDirector;
+  std::string name_;
+  Engine* engine_ = nullptr;
+  GroupPtr view_ = makeGroup();
+};
+
+using SceneFactory = std::function<std::unique_ptr<Scene>()>;
+
+// The program-wide list of scene factories; game units add themselves at start-up.
+class SceneRegistry {
+ public:
+  static SceneRegistry& global();
+  void add(const std::string& name, SceneFactory factory);
+  const SceneFactory* find(const std::string& name) const;
+  std::vector<std::string> names() const;
+
+ private:
+  std::map<std::string, SceneFactory> factories_;
+};
+
+// Registers a scene from its own file: `static engine::SceneRegistration reg("menu", ...);`
+struct SceneRegistration {
+  SceneRegistration(const std::string& name, SceneFactory factory) {
+    SceneRegistry::global().add(name, std::move(factory));
+  }
+};
+
+class SceneDirector {
+ public:
+  explicit SceneDirector(Engine& engine);
+  ~SceneDirector();
+
+  // Scenes known to this engine only (test fixtures); they take precedence over the registry.
+  void registerScene(const std::string& name, SceneFactory factory);
+  bool knows(const std::string& name) const;
+
+  // Asks for a change of scene; see flush().
+  void gotoScene(const std::string& name);
+  bool changePending() const { return !pending_.empty(); }
+  // Carries out the pending changes: the old scene hides (before, after), the new one is
+  // created if it does not exist and shows (before, after). Lifecycle handlers may ask again.
+  void flush();
+  // Destroys every scene that is not on screen.
+  void removeHidden();
+
+  Scene* current() const { return current_; }
+  Scene* find(const std::string& name) const;
+  std::vector<std::string> alive() const;
+  // Called after a scene has come on screen (the log listens).
+  std::function<void(const Scene&)> onShown;
+
+ private:
+  void change(const std::string& name);
+  std::unique_ptr<Scene> make(const std::string& name);
+
+  Engine& engine_;
+  std::map<std::string, SceneFactory> local_;
+  std::map<std::string, std::unique_ptr<Scene>> scenes_;
+  Scene* current_ = nullptr;
+  Scene* incoming_ = nullptr;
+  std::vector<std::string> pending_;
+  bool flushing_ = false;
+};
+
+}  // namespace engine
