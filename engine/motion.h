@@ -19,7 +19,7 @@ enum class Easing { Linear, OutElastic };
 double ease(Easing easing, double t);
 
 struct TweenTargets {
-  std::optional<double> x, y, alpha, rotation;
+  std::optional<double> x{}, y{}, alpha{}, rotation{};
 };
 
 using TransitionId = std::uint64_t;

@@ -1,0 +1,94 @@
+// Scene lifecycle, deferred changes and destroying hidden scenes.
+#include <gtest/gtest.h>
+
+#include "fixture.h"
+
+using namespace engine;
+using enginetest::Fixture;
+using enginetest::LambdaScene;
+
+namespace {
+
+// Registers a scene that writes each lifecycle step into `log` as "name:step".
+void traced(Fixture& f, const std::string& name, std::vector<std::string>& log,
+            std::function<void(LambdaScene&)> showAfter = {},
+            std::function<void(LambdaScene&)> showBefore = {}) {
+  f.engine.scenes().registerScene(name, [&log, name, showAfter, showBefore] {
+    auto s = std::make_unique<LambdaScene>();
+    auto step = [&log, name](const char* what) { return [&log, name, what](LambdaScene&) { log.push_back(name + ":" + what); }; };
+    s->onCreate = step("create");
+    s->onShowBefore = [&log, name, showBefore](LambdaScene& sc) {
+      log.push_back(name + ":showBefore");
+      if (showBefore) showBefore(sc);
+    };
+    s->onShowAfter = [&log, name, showAfter](LambdaScene& sc) {
+      log.push_back(name + ":showAfter");
+      if (showAfter) showAfter(sc);
+    };
+    s->onHideBefore = step("hideBefore");
+    s->onHideAfter = step("hideAfter");
+    s->onDestroy = step("destroy");
+    return s;
+  });
+}
+
+}  // namespace
+
+TEST(Scenes, LifecycleOrderAndDestroyingHiddenScenes) {
+  Fixture f;
+  std::vector<std::string> log;
+  traced(f, "menu", log, [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
+  traced(f, "levels", log);  // destroys nothing: the menu stays alive behind it
+  f.engine.gotoScene("menu");
+  EXPECT_TRUE(log.empty()) << "a change waits until it is flushed";
+  f.engine.scenes().flush();
+  f.engine.gotoScene("levels");
+  f.engine.scenes().flush();
+  f.engine.gotoScene("menu");
+  f.engine.scenes().flush();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "menu:create", "menu:showBefore", "menu:showAfter",
+                     "menu:hideBefore", "menu:hideAfter", "levels:create", "levels:showBefore",
+                     "levels:showAfter",
+                     // back to the menu: shown again, not created again
+                     "levels:hideBefore", "levels:hideAfter", "menu:showBefore", "menu:showAfter",
+                     "levels:destroy"}));
+  EXPECT_EQ(f.engine.scenes().alive(), (std::vector<std::string>{"menu"}));
+}
+
+TEST(Scenes, ReloadThroughAnEmptySceneRebuildsTheRoom) {
+  Fixture f;
+  std::vector<std::string> log;
+  // The reload scene clears hidden scenes before it is on screen, then goes back at once.
+  traced(f, "dummy", log, [&f](LambdaScene&) { f.engine.gotoScene("room"); },
+         [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
+  traced(f, "room", log, [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
+  f.engine.gotoScene("room");
+  f.engine.scenes().flush();
+  log.clear();
+  f.engine.gotoScene("dummy");
+  f.engine.scenes().flush();
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "room:hideBefore", "room:hideAfter", "dummy:create", "dummy:showBefore",
+                     "room:destroy", "dummy:showAfter", "dummy:hideBefore", "dummy:hideAfter",
+                     "room:create", "room:showBefore", "room:showAfter", "dummy:destroy"}));
+}
+
+TEST(Scenes, ObjectsDieWithTheirSceneAndUnknownScenesAreRefused) {
+  Fixture f;
+  std::weak_ptr<DisplayObject> picture;
+  std::vector<std::string> log;
+  traced(f, "b", log, [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
+  f.show("a", [&](LambdaScene& s) {
+    auto o = makeImage("assets/x.png", 10, 10);
+    picture = o;
+    s.insert(o);
+  });
+  EXPECT_FALSE(picture.expired());
+  f.engine.gotoScene("nowhere");
+  f.engine.scenes().flush();
+  EXPECT_EQ(f.engine.scenes().current()->name(), "a");
+  f.engine.gotoScene("b");
+  f.engine.scenes().flush();
+  EXPECT_TRUE(picture.expired());
+}
