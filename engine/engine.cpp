@@ -182,19 +182,51 @@ Box Engine::boundsOf(const DrawItem& item) const {
   return transformBox(item.transform, localBox(*item.object));
 }
 
+// Topmost first: children from the last inserted down, each group after everything in it that
+// was hit, so a group lies beneath its own children and above what was drawn before it.
+bool Engine::hitCollect(const Group& group, const Affine& parent, std::optional<Box> clip, Point p,
+                        std::vector<ObjectPtr>& out) const {
+  bool any = false;
+  const auto& children = group.children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const ObjectPtr& child = *it;
+    if (!child->visible) continue;
+    const Affine t = parent * ownTransform(*child);
+    if (child->type() == ObjectType::Group) {
+      auto& g = static_cast<const Group&>(*child);
+      bool hit = false;
+      if (g.isScrollView()) {
+        const Box window = transformBox(t, localBox(g));
+        const bool inWindow = window.contains(p) && (!clip || clip->contains(p));
+        // Content outside the window is clipped away from touches as it is from sight.
+        if (inWindow) {
+          hitCollect(g, t, window, p, out);
+          hit = true;  // the window itself is the scroll view's touch area
+        }
+      } else {
+        hit = hitCollect(g, t, clip, p, out);
+      }
+      if (hit) out.push_back(child);
+      any = any || hit;
+    } else {
+      if (clip && !clip->contains(p)) continue;
+      if (!transformBox(t, localBox(*child)).contains(p)) continue;
+      out.push_back(child);
+      any = true;
+    }
+  }
+  return any;
+}
+
 std::vector<ObjectPtr> Engine::receiversAt(Point p) const {
   std::vector<ObjectPtr> out;
-  const std::vector<DrawItem> items = drawList();
-  auto seen = [&out](const DisplayObject* o) {
-    return std::any_of(out.begin(), out.end(), [o](const ObjectPtr& x) { return x.get() == o; });
-  };
-  for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (it->clip && !it->clip->contains(p)) continue;
-    if (!boundsOf(*it).contains(p)) continue;
-    // The object, then the groups above it, each once.
-    for (DisplayObject* o = it->object; o; o = o->parent()) {
-      if (seen(o)) continue;
-      out.push_back(o->shared_from_this());
+  if (overlay_->visible) {
+    hitCollect(*overlay_, ownTransform(*overlay_), {}, p, out);
+  }
+  if (Scene* s = scenes_.current()) {
+    Group& root = s->view();
+    if (root.visible && hitCollect(root, ownTransform(root), {}, p, out)) {
+      out.push_back(root.shared_from_this());
     }
   }
   return out;

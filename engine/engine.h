@@ -63,6 +63,12 @@ class Engine {
   const EngineConfig& config() const { return config_; }
   Platform platform() const { return config_.platform; }
   const Screen& screen() const { return screen_; }
+  // The screen changed size (a window resized or turned): the content area is letterboxed anew.
+  void resize(int pixelWidth, int pixelHeight) {
+    screen_ = Screen(pixelWidth, pixelHeight);
+    config_.screenWidth = screen_.pixelWidth();
+    config_.screenHeight = screen_.pixelHeight();
+  }
   Backend& backend() { return backend_; }
   EventLog& log() { return log_; }
   JsonStore& store() { return store_; }
@@ -156,6 +162,8 @@ class Engine {
   void runFrame();
   void settle();  // after every event: carry out the scene changes it asked for
   std::vector<ObjectPtr> receiversAt(Point p) const;
+  bool hitCollect(const Group& group, const Affine& parent, std::optional<Box> clip, Point p,
+                  std::vector<ObjectPtr>& out) const;
   void collect(const Group& group, const Affine& parent, double alpha, std::optional<Box> clip,
                std::vector<DrawItem>& out) const;
 

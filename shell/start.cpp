@@ -1,11 +1,20 @@
 #include "shell/start.h"
 
 #include "engine/engine.h"
+#include "framework/placeholder_room.h"
+#include "framework/stashes.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
 
 namespace game {
 
 void start(engine::Engine& engine) {
+  resetGlobals();
+  transitionStash() = {};
+  timerStash() = {};
+  registerPlaceholderRooms();
   engine.hideStatusBar();
+  loadSettings(engine);
   engine.gotoScene("menu");
   engine.scenes().flush();
 }

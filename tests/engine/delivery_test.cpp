@@ -59,6 +59,28 @@ TEST(Delivery, TopmostFirstAndThroughEveryListenerUntilClaimed) {
   EXPECT_EQ(r.got, (std::vector<std::string>{"middle:ended"}));
 }
 
+TEST(Delivery, GroupComesAfterItsChildrenAndBeforeWhatLiesBeneathIt) {
+  Fixture f;
+  Recorder r;
+  f.show("s", [&](LambdaScene& s) {
+    auto beneath = makeRect(100, 100, 100, 100);
+    beneath->onTouch = r.touch("beneath");
+    auto group = makeGroup();
+    group->onTouch = r.touch("group");
+    auto first = makeRect(100, 100, 50, 50);
+    auto second = makeRect(100, 100, 50, 50);
+    first->onTouch = r.touch("first");
+    second->onTouch = r.touch("second");
+    group->insert(first);
+    group->insert(second);
+    group->x = 10;  // moves its children: (110, 100)
+    s.insert(beneath);
+    s.insert(group);
+  });
+  f.engine.touchAtContent(TouchPhase::Ended, {125, 100});
+  EXPECT_EQ(r.got, (std::vector<std::string>{"second:ended", "first:ended", "group:ended", "beneath:ended"}));
+}
+
 TEST(Delivery, ObjectShownOrHiddenByAHandlerDuringDeliveryDoesNotTakeThatPhase) {
   Fixture f;
   Recorder r;

@@ -1,0 +1,183 @@
+#include "framework/room.h"
+
+#include <algorithm>
+
+#include "framework/artassets.h"
+#include "framework/sfx.h"
+#include "framework/stashes.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+namespace game {
+
+using engine::TouchEvent;
+using engine::TouchPhase;
+
+std::string roomSceneName(int level) { return "level" + std::to_string(level); }
+
+void Room::create() { inputEnabled_ = true; }
+
+void Room::showBefore() { build(); }
+
+void Room::showAfter() {
+  engine().removeHiddenScenes();
+  listen();
+  keyListener_ = engine().addKeyListener([this](const engine::KeyEvent& k) { return backKey(k); });
+  engine().debugRects = [this] { return liveHotspots(); };
+}
+
+void Room::hideAfter() {
+  detachAll();
+  if (keyListener_) engine().removeKeyListener(keyListener_);
+  keyListener_ = 0;
+  engine().debugRects = nullptr;
+  cancelAllTransitions(engine());
+  cancelAllTimers(engine());
+}
+
+void Room::destroy() { inputEnabled_ = false; }
+
+// ---- building ----
+
+ObjectPtr Room::view(const std::string& file, bool shown) {
+  auto v = engine::makeImage(file, kViewWidth, kViewHeight, kViewCentreX, kViewCentreY);
+  v->visible = shown;
+  return v;
+}
+
+void Room::stack(std::initializer_list<ObjectPtr> objects) {
+  for (const ObjectPtr& o : objects) {
+    if (o) insert(o);
+  }
+}
+
+void Room::stack(const std::vector<ObjectPtr>& objects) {
+  for (const ObjectPtr& o : objects) {
+    if (o) insert(o);
+  }
+}
+
+GroupPtr Room::homeKey() { return artassets::getHomeKey(engine()); }
+
+void Room::show(std::initializer_list<ObjectPtr> objects) {
+  for (const ObjectPtr& o : objects) {
+    if (o) o->visible = true;
+  }
+}
+
+void Room::hide(std::initializer_list<ObjectPtr> objects) {
+  for (const ObjectPtr& o : objects) {
+    if (o) o->visible = false;
+  }
+}
+
+void Room::hide(const std::vector<ObjectPtr>& objects) {
+  for (const ObjectPtr& o : objects) {
+    if (o) o->visible = false;
+  }
+}
+
+// ---- input ----
+
+void Room::onTouch(const ObjectPtr& object, engine::TouchHandler handler) {
+  if (!object) return;
+  object->onTouch = std::move(handler);
+  attached_.push_back(object);
+}
+
+void Room::onTap(const ObjectPtr& object, engine::TapHandler handler) {
+  if (!object) return;
+  object->onTap = std::move(handler);
+  attached_.push_back(object);
+}
+
+void Room::onEnded(const ObjectPtr& object, std::function<void(double, double)> action) {
+  onTouch(object, [this, action = std::move(action)](const TouchEvent& e) {
+    if (e.phase == TouchPhase::Ended && inputEnabled_) action(e.x, e.y);
+    return false;  // a room never claims a touch: it goes on to what lies beneath
+  });
+}
+
+void Room::spots(const ObjectPtr& view, std::vector<Spot> chain) {
+  std::vector<Hotspot> rects;
+  for (const Spot& s : chain) rects.push_back(s.rect);
+  chains_.emplace_back(view, std::move(rects));
+  onEnded(view, [chain = std::move(chain)](double x, double y) {
+    for (const Spot& s : chain) {
+      if (s.rect.contains(x, y) && (!s.when || s.when())) {
+        s.act();
+        return;
+      }
+    }
+  });
+}
+
+void Room::detach(const ObjectPtr& object) {
+  if (object) object->onTouch = nullptr;
+}
+
+void Room::detachAll() {
+  for (auto& weak : attached_) {
+    if (ObjectPtr o = weak.lock()) {
+      o->onTouch = nullptr;
+      o->onTap = nullptr;
+    }
+  }
+  attached_.clear();
+  chains_.clear();
+}
+
+std::vector<engine::Box> Room::liveHotspots() const {
+  std::vector<engine::Box> out;
+  for (const auto& [weak, rects] : chains_) {
+    ObjectPtr v = weak.lock();
+    if (!v || !v->isShownInTree()) continue;
+    for (const Hotspot& h : rects) out.push_back({h.a, h.c, h.b, h.d});
+  }
+  return out;
+}
+
+// ---- leaving ----
+
+void Room::exitOn(const ObjectPtr& door, std::optional<Hotspot> rect, std::vector<ObjectPtr> hides) {
+  if (rect) chains_.emplace_back(door, std::vector<Hotspot>{*rect});
+  onEnded(door, [this, rect, hides = std::move(hides)](double x, double y) {
+    if (rect && !rect->contains(x, y)) return;
+    sound();
+    hide(hides);
+    advance();
+  });
+}
+
+void Room::advance() {
+  Globals& g = globals();
+  GameSettings& settings = gamesettings();
+  g.levelInPlay += 1;
+  settings.setLastLevelOpened(std::max<std::int64_t>(g.levelInPlay, settings.lastLevelOpened()));
+  settings.save(engine());
+  engine().gotoScene(roomSceneName(g.levelInPlay));
+}
+
+void Room::reload() {
+  globals().sceneToReLoad = name();
+  engine().gotoScene("dummyscene");
+}
+
+// ---- the Back key ----
+
+bool Room::backKey(const engine::KeyEvent& key) {
+  if (key.key != "back") return false;
+  if (key.down) return true;  // claimed, so the phone does not leave the app
+  if (mainView && !mainView->visible) {
+    sound();
+    hide(hideAll);
+    mainView->visible = true;
+  } else {
+    engine().gotoScene("menu");
+  }
+  return false;
+}
+
+void Room::sound() { sfx::playTouchSound(engine()); }
+
+}  // namespace game

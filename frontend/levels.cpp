@@ -1,0 +1,109 @@
+// The level select: a scrolling grid of numbered cells in which levels 1 to lastLevelOpened can
+// be chosen. Showing it clears every completion flag, so a level entered from here starts
+// unsolved. It destroys no scene, so the menu stays alive behind it.
+#include <cmath>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/scroll_view.h"
+#include "framework/artassets.h"
+#include "framework/room.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+namespace game {
+namespace {
+
+constexpr int kRows = 11, kColumns = 5, kLevels = 50;
+constexpr double kCellSize = 50, kCellPitch = 55;
+// A touch that strays further than this from where it began scrolls instead of choosing.
+constexpr double kChooseSlop = 5;
+
+// Every completion flag of the puzzle panels.
+const char* const kCompletionFlags[] = {
+    "level05puzzle1Completed", "level09puzzle1Completed", "level11puzzle1Completed",
+    "level11puzzle2Completed", "level12puzzle1Completed", "level13puzzle1Completed",
+    "level16puzzle1Completed", "level17puzzle1Completed", "level19puzzle1Completed",
+    "level20puzzle1Completed", "level21puzzle1Completed", "level22puzzle1Completed",
+    "level22puzzle2Completed", "level24puzzle1Completed", "level25puzzle1Completed",
+    "level27puzzle1Completed", "level28puzzle1Completed", "level29puzzle1Completed",
+    "level30puzzle1Completed", "level32puzzle1Completed", "level33puzzle1Completed",
+    "level34puzzle1Completed", "level35puzzle1Completed", "level36puzzle1Completed",
+    "level38puzzle1Completed", "level39puzzle1Completed", "level42puzzle1Completed",
+    "level44puzzle1Completed", "level46puzzle1Completed", "level48puzzle1Completed",
+    "level50puzzle1Completed",
+};
+
+class LevelSelect final : public engine::Scene {
+  void showBefore() override {
+    while (!view().children().empty()) view().remove(view().children().back().get());
+    scroll_ = engine::makeScrollView(engine(), 0, 80, 320, 355, 600);
+    auto back = artassets::getBackIcon(engine(), 50, 50);
+    const std::int64_t opened = gamesettings().lastLevelOpened();
+    for (int r = 1; r <= kRows; ++r) {
+      for (int c = 1; c <= kColumns; ++c) {
+        const int n = (r - 1) * kColumns + c;
+        auto square = engine::makeRoundedRect(kCellPitch * c, kCellPitch * r, kCellSize, kCellSize, 5);
+        auto number = engine::makeText(std::to_string(n), kCellPitch * c, kCellPitch * r, 20, {0, 0, 0, 1});
+        if (n > opened) {
+          square->fill = engine::Color{0.7, 0.1, 0.1, 1};
+        } else {
+          square->fields.ID = std::to_string(n);
+          attachCell(square, n);
+        }
+        if (n > kLevels) square->visible = number->visible = false;
+        scroll_->insertContent(square);
+        scroll_->insertContent(number);
+      }
+    }
+    insert(artassets::getBackground2());
+    insert(scroll_);
+    insert(back);
+  }
+
+  void showAfter() override {
+    for (const char* flag : kCompletionFlags) globals().setFlag(flag, false);
+    keyListener_ = engine().addKeyListener([this](const engine::KeyEvent& k) {
+      if (k.key != "back") return false;
+      if (!k.down) engine().gotoScene("menu");
+      return true;
+    });
+  }
+
+  void hideAfter() override {
+    if (keyListener_) engine().removeKeyListener(keyListener_);
+    keyListener_ = 0;
+  }
+
+  // An open cell keeps its whole touch; a touch that strays hands over to the scroll view.
+  void attachCell(const engine::ObjectPtr& square, int level) {
+    engine::DisplayObject* self = square.get();
+    square->onTouch = [this, self, level](const engine::TouchEvent& e) {
+      switch (e.phase) {
+        case engine::TouchPhase::Began:
+          engine().setFocus(self, e.id);
+          break;
+        case engine::TouchPhase::Moved:
+          if (std::abs(e.x - e.xStart) > kChooseSlop || std::abs(e.y - e.yStart) > kChooseSlop) {
+            scroll_->takeFocus(e);
+          }
+          break;
+        case engine::TouchPhase::Ended:
+          globals().levelInPlay = level;
+          engine().gotoScene(roomSceneName(level));
+          break;
+        case engine::TouchPhase::Cancelled:
+          break;
+      }
+      return true;
+    };
+  }
+
+  engine::ScrollViewPtr scroll_;
+  int keyListener_ = 0;
+};
+
+const engine::SceneRegistration registration("levels", [] { return std::make_unique<LevelSelect>(); });
+
+}  // namespace
+}  // namespace game

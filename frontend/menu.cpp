@@ -1,0 +1,156 @@
+// The main menu: play, sound on or off, share, the walkthrough page, rating the game and our
+// other game; and the automatic rating prompt, shown once the menu has been seen more than
+// rateUsPopupFrequency times since the count was last reset.
+#include "engine/engine.h"
+#include "framework/artassets.h"
+#include "framework/sfx.h"
+#include "frontend/rating.h"
+#include "shell/build_settings.h"
+#include "shell/globals.h"
+#include "shell/settings.h"
+
+namespace game {
+namespace {
+
+class Menu final : public engine::Scene {
+  void create() override {
+    fillSharedState();
+    const Globals& g = globals();
+    const auto icons = artassets::getMenuSceneIcons(engine());  // sound, play, more games
+    share_ = artassets::getShareAppButton(g.hW, g.H - 140);
+    rateUs_ = artassets::getRateUsButton(g.hW, 430);
+    guide_ = artassets::getGuideButton(g.hW, 385);
+    for (const engine::ObjectPtr& o :
+         {artassets::getBackground(), icons[0], icons[1], engine::ObjectPtr(share_), icons[2],
+          engine::ObjectPtr(rateUs_), engine::ObjectPtr(guide_)}) {
+      insert(o);
+    }
+  }
+
+  void showBefore() override { sfx::init(engine()); }
+
+  void showAfter() override {
+    engine().removeHiddenScenes();
+    sfx::playBackgroundMusic(engine());
+    ratingPromptCheck();
+    share_->onTouch = ended([this] { shareAlert(); });
+    guide_->onTouch = ended([this] { openGuide(); });
+    rateUs_->onTouch = ended([this] { rateUs(); });
+  }
+
+  void hideAfter() override {
+    share_->onTouch = nullptr;
+    guide_->onTouch = nullptr;
+    rateUs_->onTouch = nullptr;
+  }
+
+  // What the menu's unit sets whenever it is loaded anew.
+  static void fillSharedState() {
+    Globals& g = globals();
+    g.W = engine::kContentWidth;
+    g.H = engine::kContentHeight;
+    g.hW = g.W / 2;
+    g.hH = g.H / 2;
+    g.rateUsPopupFrequency = 200;
+    g.iOSAppId = build::kIosAppId;
+    g.googlePlayPackageName = build::kGooglePlayPackageName;
+    g.iTunesLink = build::kITunesLink;
+    g.googlePlayLink = build::kGooglePlayLink;
+    g.gameRecommText = build::kGameRecommText;
+    g.guideLink = build::kGuideLink;
+    g.exitPicture.reset();
+    g.sceneToReLoad.clear();
+  }
+
+  static engine::TouchHandler ended(std::function<void()> action) {
+    return [action = std::move(action)](const engine::TouchEvent& e) {
+      if (e.phase == engine::TouchPhase::Ended) action();
+      return false;
+    };
+  }
+
+  void ratingPromptCheck() {
+    GameSettings& settings = gamesettings();
+    if (settings.ratedUsOnAppStore() != "No") return;
+    if (settings.ratedUsCount() > globals().rateUsPopupFrequency) {
+      // The answer only touches the settings: it may come after the menu has gone.
+      engine::Engine& e = engine();
+      e.showAlert("Rate our game", "Take a second to rate our game! Thank you :)", {"Sure", "Later", "Never"},
+                  [&e](std::optional<int> button) {
+                    GameSettings& s = gamesettings();
+                    if (button == 1) {
+                      openRatingPopup(e);
+                      s.setRatedUsOnAppStore("Yes");
+                    } else if (button == 2) {
+                      s.setRatedUsCount(0);
+                    } else if (button == 3) {
+                      s.setRatedUsOnAppStore("Never");
+                    } else {
+                      return;
+                    }
+                    s.save(e);
+                  });
+      return;
+    }
+    const std::int64_t count = settings.ratedUsCount();
+    if (count < std::numeric_limits<std::int64_t>::max()) settings.setRatedUsCount(count + 1);
+    settings.save(engine());
+  }
+
+  void shareAlert() {
+    engine::Engine& e = engine();
+    e.showAlert("Share our Game", "Take a second to share our game, Thank you :)", {"Email", "SMS", "Later"},
+                [&e](std::optional<int> button) {
+                  const Globals& g = globals();
+                  const std::string message = g.gameRecommText + g.googlePlayLink + " - " + g.iTunesLink;
+                  engine::PopupRequest p;
+                  if (button == 1) {
+                    p.kind = "email";
+                    p.subject = "Game Recommendation";
+                  } else if (button == 2) {
+                    p.kind = "sms";
+                  } else {
+                    return;
+                  }
+                  p.body = message;
+                  e.showPopup(p);
+                });
+  }
+
+  void openGuide() {
+    engine::Engine& e = engine();
+    engine::PopupRequest web;
+    web.kind = "web";
+    web.url = globals().guideLink;
+    web.rect = engine::Box{20, 50, 20 + 280, 50 + 400};
+    e.showPopup(web);
+    // The Close button belongs to no scene: it stands above everything until it is touched.
+    engine::GroupPtr close = artassets::getCloseBrowserButton(95, 30);
+    engine::DisplayObject* self = close.get();
+    close->onTouch = [&e, self](const engine::TouchEvent& t) {
+      if (t.phase != engine::TouchPhase::Began) return true;
+      engine::PopupRequest shut;
+      shut.kind = "web-close";
+      e.showPopup(shut);
+      self->onTouch = nullptr;
+      self->removeSelf();
+      return true;
+    };
+    e.overlay().insert(close);
+  }
+
+  void rateUs() {
+    GameSettings& settings = gamesettings();
+    openRatingPopup(engine());
+    settings.setRatedUsOnAppStore("Yes");
+    if (settings.lastLevelOpened() == 50) settings.setLastLevelOpened(51);
+    settings.save(engine());
+  }
+
+  engine::GroupPtr share_, rateUs_, guide_;
+};
+
+const engine::SceneRegistration registration("menu", [] { return std::make_unique<Menu>(); });
+
+}  // namespace
+}  // namespace game

@@ -1,0 +1,37 @@
+// The shared state table: run-time values carried from scene to scene, never saved.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/display.h"
+
+namespace game {
+
+struct Globals {
+  // Content width and height and their halves (320, 480, 160, 240), set when the menu loads.
+  double W = 0, H = 0, hW = 0, hH = 0;
+  int levelInPlay = 0;
+  // The current room's exit view, for the keypad, the drag tray and the seesaws to show; empty
+  // when no room has stored one (or the room that did is gone).
+  std::weak_ptr<engine::DisplayObject> exitPicture;
+  std::string sceneToReLoad;
+  int rateUsPopupFrequency = 0;
+  std::string iOSAppId, googlePlayPackageName, iTunesLink, googlePlayLink, gameRecommText, guideLink;
+  // Completion flags of the puzzle panels ("level05puzzle1Completed"); absent reads as false.
+  std::map<std::string, bool> completionFlags;
+
+  bool flag(const std::string& name) const;
+  void setFlag(const std::string& name, bool value) { completionFlags[name] = value; }
+};
+
+// The one table of the run.
+Globals& globals();
+// Empties it (start of a run).
+void resetGlobals();
+
+// The flag name of a level's panel: "level05puzzle1Completed", "level27puzzle1Completed".
+std::string completionFlagName(int level, int panel = 1);
+
+}  // namespace game

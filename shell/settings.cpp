@@ -1,0 +1,130 @@
+#include "shell/settings.h"
+
+#include <cstdio>
+#include <functional>
+
+#include "engine/engine.h"
+
+namespace game {
+
+namespace {
+
+bool isLevelData(const nlohmann::json& v) {
+  if (!v.is_array() || v.size() != 100) return false;
+  for (const auto& r : v) {
+    if (!r.is_object() || !r.contains("open") || !r["open"].is_boolean() || !r.contains("type") ||
+        !r["type"].is_string()) {
+      return false;
+    }
+  }
+  return true;
+}
+
+nlohmann::json levelDataDefault() {
+  nlohmann::json list = nlohmann::json::array();
+  for (int i = 1; i <= 100; ++i) {
+    // Records 51 to 100 stand for levels that do not exist; they are marked as such.
+    list.push_back({{"open", true}, {"type", i <= 25 ? "free" : i <= 50 ? "onreview" : "unused"}});
+  }
+  return list;
+}
+
+struct KnownField {
+  const char* name;
+  std::function<bool(const nlohmann::json&)> valid;
+  std::function<nlohmann::json()> fallback;
+};
+
+// Every field the game reads, how it must look, and its first-run value.
+const std::vector<KnownField>& knownFields() {
+  static const std::vector<KnownField> fields = {
+      {"soundOn", [](const nlohmann::json& v) { return v.is_boolean(); }, [] { return nlohmann::json(true); }},
+      // Level 1 is always open: a level below 1 would lock the whole game.
+      {"lastLevelOpened",
+       [](const nlohmann::json& v) { return v.is_number_integer() && v.get<std::int64_t>() >= 1; },
+       [] { return nlohmann::json(1); }},
+      {"levelData", isLevelData, levelDataDefault},
+      {"latesthighlight", [](const nlohmann::json& v) { return v.is_string(); },
+       [] { return nlohmann::json("#ZadoVezido : Find the way out"); }},
+      {"ratedUsOnAppStore", [](const nlohmann::json& v) { return v.is_string(); },
+       [] { return nlohmann::json("No"); }},
+      {"ratedUsCount", [](const nlohmann::json& v) { return v.is_number_integer(); },
+       [] { return nlohmann::json(0); }},
+  };
+  return fields;
+}
+
+template <typename T>
+T field(const nlohmann::json& record, const char* name, T fallback) {
+  auto it = record.find(name);
+  if (it == record.end()) return fallback;
+  try {
+    return it->get<T>();
+  } catch (const nlohmann::json::exception&) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+GameSettings& gamesettings() {
+  static GameSettings settings;
+  return settings;
+}
+
+bool GameSettings::soundOn() const { return field<bool>(record, "soundOn", true); }
+std::int64_t GameSettings::lastLevelOpened() const {
+  return field<std::int64_t>(record, "lastLevelOpened", 1);
+}
+std::string GameSettings::ratedUsOnAppStore() const {
+  return field<std::string>(record, "ratedUsOnAppStore", "No");
+}
+std::int64_t GameSettings::ratedUsCount() const { return field<std::int64_t>(record, "ratedUsCount", 0); }
+
+void GameSettings::save(engine::Engine& engine) const {
+  if (!savingDisabled) engine.saveTable(kSettingsFile, record);
+}
+
+nlohmann::json firstRunSettings() {
+  nlohmann::json record = nlohmann::json::object();
+  for (const KnownField& f : knownFields()) record[f.name] = f.fallback();
+  return record;
+}
+
+void loadSettings(engine::Engine& engine) {
+  GameSettings& settings = gamesettings();
+  settings = GameSettings{};
+  engine::JsonStore::Loaded loaded = engine.loadTable(kSettingsFile);
+  if (loaded.status == engine::JsonStore::Status::Ok && !loaded.value.is_object()) {
+    loaded.status = engine::JsonStore::Status::Damaged;
+    loaded.problem = "it does not hold a record";
+  }
+  if (loaded.status == engine::JsonStore::Status::Damaged) {
+    const auto aside = engine.store().setAside(kSettingsFile);
+    std::fprintf(stderr, "roomescape: %s cannot be used (%s); %s; starting from the first-run settings\n",
+                 kSettingsFile, loaded.problem.c_str(),
+                 aside ? ("the file was kept as " + aside->filename().string()).c_str()
+                       : "the file could not be moved aside and is left as it is");
+    if (!aside) {
+      // Never write over a file we could not keep: play on without saving over it.
+      settings.record = firstRunSettings();
+      settings.savingDisabled = true;
+      return;
+    }
+  }
+  if (loaded.status != engine::JsonStore::Status::Ok) {
+    settings.record = firstRunSettings();
+    settings.save(engine);
+    return;
+  }
+  settings.record = std::move(loaded.value);
+  for (const KnownField& f : knownFields()) {
+    auto it = settings.record.find(f.name);
+    if (it != settings.record.end() && f.valid(*it)) continue;
+    std::fprintf(stderr, "roomescape: %s: %s is %s; using its first value\n", kSettingsFile, f.name,
+                 it == settings.record.end() ? "missing" : "not as expected");
+    settings.record[f.name] = f.fallback();
+  }
+}
+
+}  // namespace game
