@@ -39,6 +39,7 @@ void writeLib(const ScratchDir& dir) {
     prop("offset", "width=\"10\" height=\"10\" viewBox=\"5 5 10 10\"",
          "<rect x=\"5\" y=\"5\" width=\"10\" height=\"10\" fill=\"#00ff00\"/>");
     prop("nested", "width=\"20\" height=\"10\"", "<use href=\"lib:square\" x=\"10\" color=\"#0000ff\"/>");
+    prop("passes-colour", "width=\"10\" height=\"10\" color=\"#00ff00\"", "<use href=\"lib:square\" color=\"inherit\"/>");
     prop("loop-a", "width=\"10\" height=\"10\"", "<use href=\"lib:loop-b\"/>");
     prop("loop-b", "width=\"10\" height=\"10\"", "<use href=\"lib:loop-a\"/>");
     dir.write("lib/broken.svg", std::string("<svg ") + kSvg + " width=\"10\" height=\"10\"><rect>");
@@ -111,6 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"props place props, with their own colours",
                       R"(<use href="lib:nested" y="20"/>)",
                       {{15, 25, Colour::Blue}, {5, 25, Colour::Clear}}},
+        PlacementCase{"color=\"inherit\" hands the placing colour on to a nested prop",
+                      R"(<use href="lib:passes-colour" color="#0000ff"/><use href="lib:passes-colour" x="20"/>)",
+                      {{5, 5, Colour::Blue}, {25, 5, Colour::Green}}},
         PlacementCase{"other attributes go onto the placed group",
                       R"(<use href="lib:square" opacity="0"/>)", {{5, 5, Colour::Clear}}},
         PlacementCase{"two props with the same inner ids each keep their own",
