@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/artassets.h"
+#include "framework/keypad.h"
 #include "framework/sfx.h"
 #include "framework/stashes.h"
 #include "shell/globals.h"
@@ -179,5 +180,43 @@ bool Room::backKey(const engine::KeyEvent& key) {
 }
 
 void Room::sound() { sfx::playTouchSound(engine()); }
+
+// ---- items ----
+
+void Room::items(std::vector<Selection::Entry> entries) {
+  selection_.entries = std::move(entries);
+  for (const Selection::Entry& e : selection_.entries) {
+    ObjectPtr item = e.item;
+    onEnded(item, [this, item](double, double) {
+      if (selection_.toggle(item)) sound();
+    });
+  }
+}
+
+// ---- keypad ----
+
+void Room::slideIn(const GroupPtr& keypad) {
+  sound();
+  slideInKeypad(engine(), keypad);
+}
+
+// ---- puzzle panels ----
+
+void Room::checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success) {
+  onEnded(panel.checkButton, [this, panel, form, success = std::move(success)](double, double) {
+    const bool isSolved = solved(panel);
+    if (form == CheckForm::Standard || isSolved) sound();
+    closePanel(panel);
+    if (isSolved && success) success();
+  });
+}
+
+void Room::openPanel(const panel::Panel& panel) {
+  show({panel.group, panel.checkButton});
+}
+
+void Room::closePanel(const panel::Panel& panel) { hide({panel.group, panel.checkButton}); }
+
+bool Room::solved(const panel::Panel& panel) { return globals().flag(panel.flag); }
 
 }  // namespace game

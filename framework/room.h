@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "framework/inventory.h"
+#include "framework/panel.h"
 
 namespace game {
 
@@ -100,6 +102,28 @@ class Room : public engine::Scene {
   ObjectPtr mainView;
   std::vector<ObjectPtr> hideAll;
 
+  // ---- items ----
+  // The selection toggle on every item: selecting plays the touch sound and shows the item's
+  // clue overlay; touching the selected item hides its overlay and deselects it, silently.
+  void items(std::vector<Selection::Entry> entries);
+  static bool selected(const ObjectPtr& item) { return isSelected(item); }
+  void deselectAll() const { selection_.deselectAll(); }
+
+  // ---- keypad ----
+  // Touch sound, and the keypad slides in from the right (it moves nothing when already in).
+  void slideIn(const GroupPtr& keypad);
+
+  // ---- puzzle panels ----
+  enum class CheckForm {
+    Standard,  // touch sound; the panel closes; if solved, `success`
+    Quiet,     // if solved: touch sound, the panel closes, `success`; else it closes silently
+  };
+  // The check button's handler, on a touch ended on it while input is enabled.
+  void checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success);
+  void openPanel(const panel::Panel& panel);
+  static void closePanel(const panel::Panel& panel);
+  static bool solved(const panel::Panel& panel);
+
   // ---- shared state and sound ----
   void sound();
   engine::Engine& eng() const { return engine(); }
@@ -110,6 +134,7 @@ class Room : public engine::Scene {
 
   int level_;
   bool inputEnabled_ = false;
+  Selection selection_;
   int keyListener_ = 0;
   std::vector<std::weak_ptr<engine::DisplayObject>> attached_;
   std::vector<std::pair<std::weak_ptr<engine::DisplayObject>, std::vector<Hotspot>>> chains_;
