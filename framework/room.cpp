@@ -40,7 +40,7 @@ void Room::destroy() { inputEnabled_ = false; }
 
 // ---- building ----
 
-ObjectPtr Room::view(const std::string& file, bool shown) {
+ObjectPtr makeView(const std::string& file, bool shown) {
   auto v = engine::makeImage(file, kViewWidth, kViewHeight, kViewCentreX, kViewCentreY);
   v->visible = shown;
   return v;

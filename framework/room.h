@@ -41,6 +41,9 @@ inline constexpr double kViewHeight = 402;
 inline constexpr double kViewCentreX = 160;
 inline constexpr double kViewCentreY = 360 - kViewHeight / 2;
 
+// A view picture; hidden unless `shown`.
+ObjectPtr makeView(const std::string& file, bool shown = false);
+
 class Room : public engine::Scene {
  public:
   explicit Room(int level) : level_(level) {}
@@ -62,8 +65,6 @@ class Room : public engine::Scene {
   virtual void listen() = 0;
 
   // ---- building ----
-  // A view picture; hidden unless `shown`.
-  static ObjectPtr view(const std::string& file, bool shown = false);
   // Inserts the objects in this order, each above the ones before.
   void stack(std::initializer_list<ObjectPtr> objects);
   void stack(const std::vector<ObjectPtr>& objects);
