@@ -35,8 +35,8 @@ Backdrop pad(double w, double h, double x, double y) {
 
 Backdrop blackCard(double h, double w) { return {Backdrop::Kind::BlackCard, 170, 220, w, h, ""}; }
 
-Backdrop screen(const std::string& roomFolder) {
-  return {Backdrop::Kind::Screen, 170, 220, 290, 200, "assets/rooms/" + roomFolder + "/tvscreen.png"};
+Backdrop screen() {
+  return {Backdrop::Kind::Screen, 170, 220, 290, 200, "assets/rooms/room19,21,22,24,25/tvscreen.png"};
 }
 
 Wheel textWheel(const std::string& name, double x, double y, const std::vector<std::string>& list,

@@ -38,8 +38,8 @@ struct Backdrop {
 Backdrop pad(double w, double h, double x = 160, double y = 220);
 // A rounded black card, 280 wide, centred at (170, 220).
 Backdrop blackCard(double h, double w = 280);
-// The screen picture of a room folder ("room19"), 290x200 at (170, 220).
-Backdrop screen(const std::string& roomFolder);
+// The wall screen picture that the riddle rooms share, 290x200 at (170, 220).
+Backdrop screen();
 
 // A piece that steps through `positions` entries. `look` shows entry `position` (1-based) on
 // the object; a wheel without a target is not checked.

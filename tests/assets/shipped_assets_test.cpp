@@ -34,9 +34,7 @@ const std::vector<Picture> kSharedPictures = {
     {"assets/numpad/9.png", 57, 57},      {"assets/numpad/clear.png", 81, 35},
     {"assets/numpad/enter.png", 81, 35},  {"assets/briefcase.jpg", 50, 50},
     {"assets/rooms/textpad.png", 390, 250},
-    {"assets/rooms/room19/tvscreen.png", 290, 200}, {"assets/rooms/room21/tvscreen.png", 290, 200},
-    {"assets/rooms/room22/tvscreen.png", 290, 200}, {"assets/rooms/room24/tvscreen.png", 290, 200},
-    {"assets/rooms/room25/tvscreen.png", 290, 200},
+    {"assets/rooms/room19,21,22,24,25/tvscreen.png", 290, 200},
 };
 
 TEST(SharedPictures, AreAllBakedAtEveryScaleAndSize) {
