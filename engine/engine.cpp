@@ -257,9 +257,9 @@ void Engine::touchAtContent(TouchPhase phase, Point p, int id, bool mayTap) {
     return;
   }
   if (phase == TouchPhase::Began) {
-    touches_[id] = TouchRecord{p, now_, 0, true, {}};
+    touches_[id] = TouchRecord{p, now_, 0, true, {}, {}};
   } else if (!touches_.count(id)) {
-    touches_[id] = TouchRecord{p, now_, 0, false, {}};
+    touches_[id] = TouchRecord{p, now_, 0, false, {}, {}};
   }
   TouchRecord& rec = touches_[id];
   rec.maxDistance = std::max({rec.maxDistance, std::abs(p.x - rec.start.x), std::abs(p.y - rec.start.y)});
@@ -274,7 +274,14 @@ void Engine::touchAtContent(TouchPhase phase, Point p, int id, bool mayTap) {
     event.target = focus.get();
     if (handler) handler(event);
   } else {
-    for (const ObjectPtr& r : receiversAt(p)) {
+    std::vector<ObjectPtr> receivers = receiversAt(p);
+    std::vector<ObjectPtr> followers;
+    for (const auto& weak : rec.followers) {
+      ObjectPtr f = weak.lock();
+      if (f && std::find(receivers.begin(), receivers.end(), f) == receivers.end()) followers.push_back(f);
+    }
+    receivers.insert(receivers.begin(), followers.begin(), followers.end());
+    for (const ObjectPtr& r : receivers) {
       if (scenes_.changePending()) break;  // the scene is leaving: its objects are done
       if (!r->onTouch || !onScreen(*r, scenes_.current(), *overlay_)) continue;
       TouchHandler handler = r->onTouch;  // the handler may detach itself
@@ -314,6 +321,12 @@ void Engine::setFocus(DisplayObject* object, int id) {
   } else {
     it->second.focus.reset();
   }
+}
+
+void Engine::followTouch(DisplayObject* object, int id) {
+  auto it = touches_.find(id);
+  if (it == touches_.end() || !object) return;
+  it->second.followers.push_back(object->weak_from_this());
 }
 
 int Engine::addKeyListener(KeyListener listener) {

@@ -102,6 +102,9 @@ class Engine {
   void key(const std::string& name, bool down);
   // The rest of touch `id` goes to `object` alone (null gives it back to hit testing).
   void setFocus(DisplayObject* object, int id);
+  // The rest of touch `id` also reaches `object` wherever the finger goes, first, besides what
+  // lies under the finger (a dragged piece that a quick finger may leave behind).
+  void followTouch(DisplayObject* object, int id);
   bool touchDown(int id = 0) const { return touches_.count(id) != 0; }
 
   int addKeyListener(KeyListener listener);
@@ -153,6 +156,7 @@ class Engine {
     double maxDistance = 0;
     bool began = false;
     std::weak_ptr<DisplayObject> focus;
+    std::vector<std::weak_ptr<DisplayObject>> followers;
   };
   struct OpenAlert {
     AlertRequest request;

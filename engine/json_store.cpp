@@ -1,11 +1,13 @@
 #include "engine/json_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -50,13 +52,19 @@ JsonStore::Loaded JsonStore::load(const std::string& name) const {
     out.problem = "cannot read it";
     return out;
   }
+  return parse(text.str());
+}
+
+JsonStore::Loaded JsonStore::parse(const std::string& text) {
+  Loaded out;
+  out.status = Status::Damaged;
   bool tooDeep = false;
   auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
     if (depth > kMaxDepth) tooDeep = true;
     return !tooDeep;
   };
   try {
-    nlohmann::json value = nlohmann::json::parse(text.str(), guard, /*allow_exceptions=*/true);
+    nlohmann::json value = nlohmann::json::parse(text, guard, /*allow_exceptions=*/true);
     if (tooDeep) {
       out.problem = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
       return out;
@@ -134,6 +142,21 @@ bool JsonStore::save(const std::string& name, const nlohmann::json& value) const
   }
   syncFolder(folder_);
   return true;
+}
+
+void JsonStore::removeStaleTemporaries(const std::string& name) const {
+  const std::string prefix = name + ".tmp-";
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind(prefix, 0) != 0) continue;
+    const std::string pid = file.substr(prefix.size());
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long owner = std::strtol(pid.c_str(), nullptr, 10);
+    if (owner == ::getpid()) continue;
+    if (::kill(static_cast<pid_t>(owner), 0) == 0 || errno != ESRCH) continue;  // still running
+    fs::remove(entry.path(), ec);
+  }
 }
 
 std::optional<fs::path> JsonStore::setAside(const std::string& name) const {

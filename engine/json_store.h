@@ -32,12 +32,18 @@ class JsonStore {
   std::filesystem::path pathOf(const std::string& name) const { return folder_ / name; }
 
   Loaded load(const std::string& name) const;
+  // The parse step of load(), for text from anywhere.
+  static Loaded parse(const std::string& text);
   // Writes `value` whole under `name`; false (with a message on standard error) if it failed,
   // in which case the old file is left as it was.
   bool save(const std::string& name, const nlohmann::json& value) const;
   // Moves a damaged file aside, beside it, under a name that is not taken
   // ("settings.json.damaged", "settings.json.damaged-2", ...). Returns the new path.
   std::optional<std::filesystem::path> setAside(const std::string& name) const;
+
+  // Removes temporary files that a save killed before its rename left behind (those of
+  // processes that are gone).
+  void removeStaleTemporaries(const std::string& name) const;
 
   // Test hook: when set, save() stops after writing and flushing the temporary file, as if the
   // program had been killed before the rename.

@@ -37,6 +37,7 @@ struct Tray {
       case TouchPhase::Began:
         current = object;
         dragging = true;
+        engine->followTouch(object, e.id);  // a quick finger never leaves it behind
         // The finger holds the object: its drop-in stops where it is.
         for (std::size_t i = 0; i < objects.size(); ++i) {
           if (objects[i] == object) engine->cancelAnimation(drops[i]);

@@ -44,6 +44,12 @@ inline constexpr double kViewCentreY = 360 - kViewHeight / 2;
 // A view picture; hidden unless `shown`.
 ObjectPtr makeView(const std::string& file, bool shown = false);
 
+// The two forms of a panel's check button.
+enum class CheckForm {
+  Standard,  // touch sound; the panel closes; if solved, `success`
+  Quiet,     // if solved: touch sound, the panel closes, `success`; else it closes silently
+};
+
 class Room : public engine::Scene {
  public:
   explicit Room(int level) : level_(level) {}
@@ -115,10 +121,6 @@ class Room : public engine::Scene {
   void slideIn(const GroupPtr& keypad);
 
   // ---- puzzle panels ----
-  enum class CheckForm {
-    Standard,  // touch sound; the panel closes; if solved, `success`
-    Quiet,     // if solved: touch sound, the panel closes, `success`; else it closes silently
-  };
   // The check button's handler, on a touch ended on it while input is enabled.
   void checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success);
   void openPanel(const panel::Panel& panel);

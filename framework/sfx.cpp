@@ -26,6 +26,8 @@ void load(engine::Engine& engine) {
   s.touch = engine.loadSound("touch", std::string("assets/audio/touch") + ext);
 }
 
+void reset() { sounds() = Sounds{}; }
+
 void init(engine::Engine& engine) {
   load(engine);
   engine.reserveChannels(2);

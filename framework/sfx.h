@@ -13,6 +13,8 @@ inline constexpr int kTouchChannel = 2;
 
 // Loads the two sounds for the platform (once per run).
 void load(engine::Engine& engine);
+// Forgets the loaded sounds (a new run starts).
+void reset();
 // Reserves the two channels and sets their volumes.
 void init(engine::Engine& engine);
 // Starts the music, looping without end, unless the sound is off or it is already playing.

@@ -94,6 +94,7 @@ nlohmann::json firstRunSettings() {
 void loadSettings(engine::Engine& engine) {
   GameSettings& settings = gamesettings();
   settings = GameSettings{};
+  engine.store().removeStaleTemporaries(kSettingsFile);
   engine::JsonStore::Loaded loaded = engine.loadTable(kSettingsFile);
   if (loaded.status == engine::JsonStore::Status::Ok && !loaded.value.is_object()) {
     loaded.status = engine::JsonStore::Status::Damaged;
@@ -118,13 +119,22 @@ void loadSettings(engine::Engine& engine) {
     return;
   }
   settings.record = std::move(loaded.value);
-  for (const KnownField& f : knownFields()) {
-    auto it = settings.record.find(f.name);
-    if (it != settings.record.end() && f.valid(*it)) continue;
-    std::fprintf(stderr, "roomescape: %s: %s is %s; using its first value\n", kSettingsFile, f.name,
-                 it == settings.record.end() ? "missing" : "not as expected");
-    settings.record[f.name] = f.fallback();
+  for (const std::string& field : repairSettings(settings.record)) {
+    std::fprintf(stderr, "roomescape: %s: %s is missing or not as expected; using its first value\n",
+                 kSettingsFile, field.c_str());
   }
+}
+
+std::vector<std::string> repairSettings(nlohmann::json& record) {
+  std::vector<std::string> repaired;
+  if (!record.is_object()) record = nlohmann::json::object();
+  for (const KnownField& f : knownFields()) {
+    auto it = record.find(f.name);
+    if (it != record.end() && f.valid(*it)) continue;
+    record[f.name] = f.fallback();
+    repaired.push_back(f.name);
+  }
+  return repaired;
 }
 
 }  // namespace game

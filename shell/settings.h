@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,10 @@ GameSettings& gamesettings();
 
 // The record a first run writes.
 nlohmann::json firstRunSettings();
+
+// Gives every known field that is missing or of the wrong type its first-run value; returns the
+// names of the fields it changed. Fields the game does not know are left as they are.
+std::vector<std::string> repairSettings(nlohmann::json& record);
 
 // Start-up: loads "settings.json", or writes the first-run record when there is none. A file
 // that cannot be read or parsed is moved aside (never deleted) and the defaults are used; a

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "framework/placeholder_room.h"
+#include "framework/sfx.h"
 #include "framework/stashes.h"
 #include "shell/globals.h"
 #include "shell/settings.h"
@@ -10,6 +11,7 @@ namespace game {
 
 void start(engine::Engine& engine) {
   resetGlobals();
+  sfx::reset();
   transitionStash() = {};
   timerStash() = {};
   registerPlaceholderRooms();

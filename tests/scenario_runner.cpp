@@ -6,8 +6,8 @@
 //                                          next state entry
 //   #no {"event":"sound"}                  no entry holds these fields between the last match and
 //                                          the next one (or the end of the log)
-//   #drawn {"file":"a.jpg"}                the next state entry draws such an object (after another
-//                                          #drawn or #notdrawn: the same state entry)
+//   #drawn {"file":"a.jpg"}                the state entry of the last `state` command above this
+//                                          line draws such an object
 //   #notdrawn {"file":"a.jpg"}             the same, drawing no such object
 //   #given-settings {...}                  settings.json written before the run
 //   #given-file NAME TEXT                  a file written into the data folder before the run
@@ -60,6 +60,7 @@ struct Expectation {
   enum Kind { Next, None, Drawn, NotDrawn } kind;
   json fields;
   int line;
+  int stateCommand = 0;  // how many `state` commands come before it in the script
 };
 
 struct Script {
@@ -78,12 +79,14 @@ Script readScript(const fs::path& path) {
   std::string line;
   int number = 0;
   auto rest = [&](std::size_t n) { return line.substr(n); };
+  int states = 0;
   while (std::getline(in, line)) {
     ++number;
+    if (line.rfind("state", 0) == 0) ++states;
     if (line.rfind("#>", 0) == 0) s.expectations.push_back({Expectation::Next, json::parse(rest(2)), number});
     else if (line.rfind("#no ", 0) == 0) s.expectations.push_back({Expectation::None, json::parse(rest(4)), number});
-    else if (line.rfind("#drawn ", 0) == 0) s.expectations.push_back({Expectation::Drawn, json::parse(rest(7)), number});
-    else if (line.rfind("#notdrawn ", 0) == 0) s.expectations.push_back({Expectation::NotDrawn, json::parse(rest(10)), number});
+    else if (line.rfind("#drawn ", 0) == 0) s.expectations.push_back({Expectation::Drawn, json::parse(rest(7)), number, states});
+    else if (line.rfind("#notdrawn ", 0) == 0) s.expectations.push_back({Expectation::NotDrawn, json::parse(rest(10)), number, states});
     else if (line.rfind("#given-settings ", 0) == 0) s.givenSettings = json::parse(rest(16));
     else if (line.rfind("#given-file ", 0) == 0) {
       std::string r = rest(12);
@@ -177,30 +180,38 @@ TEST_P(Scenario, LogMeetsExpectations) {
     }
     pendingNone.clear();
   };
-  bool onObjectCheck = false;  // the last expectation looked at a state entry's objects
+  std::vector<std::size_t> stateEntries;  // where each state command's entry is in the log
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i]["event"] == "state") stateEntries.push_back(i);
+  }
   for (const Expectation& e : script.expectations) {
     if (e.kind == Expectation::None) {
       pendingNone.push_back(&e);
       continue;
     }
-    const bool objectCheck = e.kind == Expectation::Drawn || e.kind == Expectation::NotDrawn;
-    if (objectCheck && onObjectCheck && pos > 0) --pos;  // the same state entry again
-    onObjectCheck = objectCheck;
-    const bool state = e.kind != Expectation::Next || e.fields.value("event", "") == "state";
-    std::size_t i = pos;
-    while (i < log.size() && !(state ? log[i]["event"] == "state" : matches(e.fields, log[i]))) ++i;
-    ASSERT_LT(i, log.size()) << path.filename() << " line " << e.line << ": nothing matches "
-                             << e.fields.dump() << "\nlog:\n" << output;
-    if (e.kind == Expectation::Next) {
-      EXPECT_TRUE(matches(e.fields, log[i])) << path.filename() << " line " << e.line << ": "
-                                             << log[i].dump();
-    } else {
+    if (e.kind == Expectation::Drawn || e.kind == Expectation::NotDrawn) {
+      ASSERT_GT(e.stateCommand, 0) << path.filename() << " line " << e.line << ": no state command above";
+      ASSERT_LE(static_cast<std::size_t>(e.stateCommand), stateEntries.size())
+          << path.filename() << " line " << e.line << ": the run stopped before that state\nlog:\n" << output;
+      const std::size_t i = stateEntries[e.stateCommand - 1];
       bool drawn = false;
       for (const json& o : log[i]["objects"]) drawn = drawn || matches(e.fields, o);
       EXPECT_EQ(drawn, e.kind == Expectation::Drawn)
           << path.filename() << " line " << e.line << ": " << e.fields.dump() << " in the state at t "
           << log[i]["t"];
+      if (i >= pos) {  // the state entry is where the script now stands
+        checkNone(pos, i);
+        pos = i + 1;
+      }
+      continue;
     }
+    const bool state = e.fields.value("event", "") == "state";
+    std::size_t i = pos;
+    while (i < log.size() && !(state ? log[i]["event"] == "state" : matches(e.fields, log[i]))) ++i;
+    ASSERT_LT(i, log.size()) << path.filename() << " line " << e.line << ": nothing matches "
+                             << e.fields.dump() << "\nlog:\n" << output;
+    EXPECT_TRUE(matches(e.fields, log[i])) << path.filename() << " line " << e.line << ": "
+                                           << log[i].dump();
     checkNone(pos, i);
     pos = i + 1;
   }

@@ -35,7 +35,7 @@ std::optional<FingerEvent> SingleFinger::translate(const SDL_Event& e, PixelSize
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (source_ != Source::None) break;
+      if (source_ != Source::Idle) break;
       source_ = Source::Mouse;
       last_ = mouseAt(e.button.x, e.button.y);
       out = FingerEvent{TouchPhase::Began, last_};
@@ -48,12 +48,12 @@ std::optional<FingerEvent> SingleFinger::translate(const SDL_Event& e, PixelSize
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       if (source_ != Source::Mouse) break;
-      source_ = Source::None;
+      source_ = Source::Idle;
       last_ = mouseAt(e.button.x, e.button.y);
       out = FingerEvent{TouchPhase::Ended, last_};
       break;
     case SDL_FINGERDOWN:
-      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || source_ != Source::None) break;
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || source_ != Source::Idle) break;
       source_ = Source::Finger;
       touch_ = e.tfinger.touchId;
       finger_ = e.tfinger.fingerId;
@@ -65,7 +65,7 @@ std::optional<FingerEvent> SingleFinger::translate(const SDL_Event& e, PixelSize
       if (source_ != Source::Finger || e.tfinger.touchId != touch_ || e.tfinger.fingerId != finger_) break;
       last_ = fingerAt(e.tfinger.x, e.tfinger.y);
       if (e.type == SDL_FINGERUP) {
-        source_ = Source::None;
+        source_ = Source::Idle;
         out = FingerEvent{TouchPhase::Ended, last_};
       } else {
         out = FingerEvent{TouchPhase::Moved, last_};
@@ -78,8 +78,8 @@ std::optional<FingerEvent> SingleFinger::translate(const SDL_Event& e, PixelSize
 }
 
 std::optional<FingerEvent> SingleFinger::cancel() {
-  if (source_ == Source::None) return std::nullopt;
-  source_ = Source::None;
+  if (source_ == Source::Idle) return std::nullopt;
+  source_ = Source::Idle;
   return FingerEvent{TouchPhase::Cancelled, last_};
 }
 

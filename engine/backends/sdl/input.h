@@ -36,11 +36,11 @@ class SingleFinger {
   std::optional<FingerEvent> translate(const SDL_Event& event, PixelSize windowSize, PixelSize pixels);
   // The finger is taken away (the window lost the focus): a cancelled phase if one was down.
   std::optional<FingerEvent> cancel();
-  bool down() const { return source_ != Source::None; }
+  bool down() const { return source_ != Source::Idle; }
 
  private:
-  enum class Source { None, Mouse, Finger };
-  Source source_ = Source::None;
+  enum class Source { Idle, Mouse, Finger };
+  Source source_ = Source::Idle;
   SDL_TouchID touch_ = 0;
   SDL_FingerID finger_ = 0;
   Point last_;

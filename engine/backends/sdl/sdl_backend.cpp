@@ -36,14 +36,23 @@ bool openWithSystem(const std::string& address, std::string& error) {
 std::vector<std::uint8_t> convertAudio(const DecodedAudio& in, int rate, std::uint16_t format,
                                        int channels, std::string& error) {
   std::vector<std::uint8_t> out;
+  if (in.channels <= 0 || in.sampleRate <= 0 || channels <= 0 || rate <= 0 || in.samples.empty()) {
+    error = "no samples to convert";
+    return out;
+  }
   SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(in.channels), in.sampleRate,
                                                format, static_cast<Uint8>(channels), rate);
   if (!stream) {
     error = SDL_GetError();
     return out;
   }
+  // The resampler holds back the last few milliseconds even when flushed: silence after the
+  // sound pushes them out, and the result is cut to the sound's own length.
   const int bytes = static_cast<int>(in.samples.size() * sizeof(std::int16_t));
-  if (SDL_AudioStreamPut(stream, in.samples.data(), bytes) != 0 || SDL_AudioStreamFlush(stream) != 0) {
+  const std::vector<std::int16_t> tail(static_cast<std::size_t>(in.channels) * 4096, 0);
+  if (SDL_AudioStreamPut(stream, in.samples.data(), bytes) != 0 ||
+      SDL_AudioStreamPut(stream, tail.data(), static_cast<int>(tail.size() * sizeof(std::int16_t))) != 0 ||
+      SDL_AudioStreamFlush(stream) != 0) {
     error = SDL_GetError();
     SDL_FreeAudioStream(stream);
     return out;
@@ -56,9 +65,10 @@ std::vector<std::uint8_t> convertAudio(const DecodedAudio& in, int rate, std::ui
     out.clear();
     return out;
   }
-  // Whole sample frames only.
-  const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  out.resize(frameBytes > 0 ? static_cast<std::size_t>(got / frameBytes * frameBytes) : 0);
+  const std::size_t frameBytes = static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8 * channels);
+  const auto frames = static_cast<std::size_t>(
+      std::llround(static_cast<double>(in.frames()) * rate / in.sampleRate));
+  out.resize(std::min(static_cast<std::size_t>(got) / frameBytes, frames) * frameBytes);
   if (out.empty()) error = "no samples after conversion";
   return out;
 }
