@@ -1,0 +1,105 @@
+// Level 12: a playroom. The toy chest at the bottom opens (view b) and holds a battery; taken, it
+// leaves the chest empty (view c). With the battery selected, the robot by the wall takes it and
+// lights up (view d), and a touch on the lit robot, the battery still selected, opens its chest
+// hatch on a folded paper (view e). The paper, selected, shows its drawing large over the room.
+// The letter box at the upper right opens a panel of four letters from every view; DOLL opens the
+// door.
+#include "framework/keypad.h"
+#include "framework/room.h"
+#include "shell/globals.h"
+
+namespace game {
+
+namespace level12art {
+
+std::vector<ObjectPtr> getBriefcase() {
+  return {makeBriefcase(), makeItem("battery", "assets/rooms/room12/battery.png", 30, 30),
+          makeItem("paper", "assets/rooms/room12/paper.png", 40, 80)};
+}
+
+std::vector<ObjectPtr> getMainRoom() {
+  return {makeView("assets/rooms/room12/room_12_a.jpg", true), makeView("assets/rooms/room12/room_12_b.jpg"),
+          makeView("assets/rooms/room12/room_12_c.jpg"), makeView("assets/rooms/room12/room_12_d.jpg"),
+          makeView("assets/rooms/room12/room_12_e.jpg")};
+}
+
+ObjectPtr getDoorOpen() { return makeView("assets/rooms/room12/room_12_f.jpg"); }
+
+// The paper's drawing, large over the room: 300x320 with its bottom edge at y 360.
+ObjectPtr getPaper() {
+  auto clue = engine::makeImage("assets/rooms/room12/paper.png", 300, 320, 160, 360 - 160);
+  clue->visible = false;
+  return clue;
+}
+
+panel::Panel getPuzzle() {
+  panel::Spec spec;
+  spec.backdrop = panel::blackCard(140);
+  const int targets[4] = {5, 16, 13, 13};  // DOLL
+  for (int i = 0; i < 4; ++i) {
+    spec.pieces.push_back(
+        panel::textWheel("text" + std::to_string(i + 1), 100 + 50 * i, 210, panel::letters(), targets[i]));
+  }
+  spec.flag = "level12puzzle1Completed";
+  spec.checkButton = engine::Point{175, 255};
+  return panel::build(spec);
+}
+
+}  // namespace level12art
+
+namespace {
+
+class Level12 final : public Room {
+ public:
+  Level12() : Room(12) {}
+
+ private:
+  ObjectPtr a, b, c, d, e, door, battery, paper, clue;
+  panel::Panel letters;
+
+  void build() override {
+    const auto briefcase = level12art::getBriefcase();
+    battery = briefcase[1];
+    paper = briefcase[2];
+    const auto views = level12art::getMainRoom();
+    a = views[0];
+    b = views[1];
+    c = views[2];
+    d = views[3];
+    e = views[4];
+    door = level12art::getDoorOpen();
+    letters = level12art::getPuzzle();
+    clue = level12art::getPaper();
+    // The paper's drawing lies over everything, the panel too; it stops above the bar.
+    stack({a, b, c, d, e, letters.group, letters.checkButton, door, homeKey(), inventoryGroup(briefcase),
+           utility::getNumPad(eng(), "3"), clue});
+    mainView = a;
+    hideAll = {a, b, c, d, e, letters.group, letters.checkButton, door, clue};
+  }
+
+  void listen() override {
+    items({{battery, nullptr}, {paper, clue}});
+    const Hotspot chest{120, 220, 300, 370}, robot{225, 300, 225, 300}, letterBox{230, 300, 100, 170};
+    const auto openLetters = [this] { sound(); openPanel(letters); };
+    // The battery stays selected once the robot has it: the lit robot wants it still.
+    const auto withBattery = [this] { return selected(battery); };
+
+    spots(a, {{chest, [this] { sound(); hide({a}); show({b}); }}, {letterBox, openLetters}});
+    spots(b, {{chest, [this] { sound(); show({battery}); hide({b}); show({c}); }}, {letterBox, openLetters}});
+    spots(c, {{robot, [this] { sound(); hide({battery}); hide({c}); show({d}); }, withBattery},
+              {letterBox, openLetters}});
+    spots(d, {{robot, [this] { sound(); hide({d}); show({e}); show({paper}); }, withBattery},
+              {letterBox, openLetters, withBattery}});
+    spots(e, {{letterBox, openLetters}});
+
+    // The door opens over whichever view was current; only view e gives way to it.
+    checkButton(letters, CheckForm::Standard, [this] { hide({e}); show({door}); });
+    exitOn(door, Hotspot{90, 250, 70, 270}, {door});
+  }
+};
+
+}  // namespace
+
+GAME_ROOM(12, Level12);
+
+}  // namespace game
