@@ -186,6 +186,7 @@ const Canvas::Picture* Canvas::picture(const std::string& file, double exposure)
   const int exposureKey = static_cast<int>(std::lround(exposure * 100));
   const auto key = std::make_pair(file, exposureKey);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
+    it->second.lastUse = frameNumber_;
     return it->second.texture ? &it->second : nullptr;
   }
   Picture& pic = pictures_[key];
@@ -219,10 +220,14 @@ const Canvas::Picture* Canvas::picture(const std::string& file, double exposure)
     }
   }
   if (!surface) return nullptr;
+  pic.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette;
   pic.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   pic.w = surface->w;
   pic.h = surface->h;
+  pic.lastUse = frameNumber_;
   SDL_FreeSurface(surface);
+  if (pic.texture) cachedBytes_ += static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 4;
+  decoded_.push_back(path);
   return pic.texture ? &pic : nullptr;
 }
 
@@ -270,11 +275,43 @@ void Canvas::drawFrame() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   for (const DrawItem& item : engine_.drawList()) {
-    if (item.areaOnly) continue;
+    if (item.areaOnly || offScreen(item)) continue;  // the keypad waiting beyond the right edge
     drawItem(item);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (engine_.config().debugHotspots) drawDebugRects();
+  trimCache();
+}
+
+bool Canvas::offScreen(const DrawItem& item) const {
+  const Box b = engine_.boundsOf(item);
+  const Box screen = engine_.screen().visibleContent();
+  Box shown = screen;
+  if (item.clip) {
+    shown = {std::max(screen.minX, item.clip->minX), std::max(screen.minY, item.clip->minY),
+             std::min(screen.maxX, item.clip->maxX), std::min(screen.maxY, item.clip->maxY)};
+  }
+  return b.maxX < shown.minX || b.minX > shown.maxX || b.maxY < shown.minY || b.minY > shown.maxY;
+}
+
+void Canvas::trimCache() {
+  while (cachedBytes_ > budget_) {
+    auto oldest = pictures_.end();
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+      if (!it->second.texture || it->second.lastUse >= frameNumber_) continue;
+      if (oldest == pictures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+    }
+    if (oldest == pictures_.end()) return;  // everything left was drawn in this frame
+    SDL_DestroyTexture(oldest->second.texture);
+    cachedBytes_ -= static_cast<std::size_t>(oldest->second.w) * static_cast<std::size_t>(oldest->second.h) * 4;
+    pictures_.erase(oldest);
+  }
+}
+
+std::vector<std::string> Canvas::takeDecoded() {
+  std::vector<std::string> out;
+  out.swap(decoded_);
+  return out;
 }
 
 void Canvas::drawItem(const DrawItem& item) {
@@ -309,7 +346,9 @@ void Canvas::drawImage(const DrawItem& item, const Affine& device) {
   const double w = o.width * scale, h = o.height * scale;
   const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
                       static_cast<float>(w), static_cast<float>(h)};
-  SDL_SetTextureBlendMode(pic->texture, sdlBlend(o.blend));
+  // An opaque picture drawn whole needs no blending, which the software renderer does slowly.
+  const bool copy = pic->opaque && o.blend == BlendMode::Normal && byte(item.alpha) == 255;
+  SDL_SetTextureBlendMode(pic->texture, copy ? SDL_BLENDMODE_NONE : sdlBlend(o.blend));
   SDL_SetTextureAlphaMod(pic->texture, byte(item.alpha));
   SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
   const double angle = device.angle();

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "engine/engine.h"
 
@@ -29,11 +30,19 @@ class Canvas {
   // Decodes a picture ahead of need (the same cache that drawing uses).
   void preload(const std::string& file);
   std::size_t cachedPictures() const { return pictures_.size(); }
+  std::size_t cachedBytes() const { return cachedBytes_; }
+  // Decoded pictures are kept across frames and scenes up to this many bytes; beyond it, the
+  // ones drawn longest ago go (never one drawn in the frame just drawn).
+  void setCacheBudget(std::size_t bytes) { budget_ = bytes; }
+  // Pictures decoded since the last call (for the benchmarks' floor).
+  std::vector<std::string> takeDecoded();
 
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    std::uint64_t lastUse = 0;
+    bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
   };
   const Picture* picture(const std::string& file, double exposure);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
@@ -43,6 +52,8 @@ class Canvas {
   void drawShape(const DrawItem& item, const Affine& device);
   void drawPlaceholder(const Affine& device, double w, double h);
   void drawDebugRects();
+  bool offScreen(const DrawItem& item) const;
+  void trimCache();
 
   SDL_Renderer* renderer_;
   Engine& engine_;
@@ -52,9 +63,13 @@ class Canvas {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::uint64_t lastUse = 0;
+    bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
   };
   std::map<std::tuple<std::string, int, std::uint32_t>, TextEntry> texts_;
   std::uint64_t frameNumber_ = 0;
+  std::size_t cachedBytes_ = 0;
+  std::size_t budget_ = 64u << 20;
+  std::vector<std::string> decoded_;
 };
 
 // Writes what the renderer drew into a PNG file; false with a message on failure.

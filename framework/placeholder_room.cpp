@@ -1,5 +1,7 @@
 #include "framework/placeholder_room.h"
 
+#include <set>
+
 #include "framework/artassets.h"
 #include "framework/room.h"
 
@@ -19,14 +21,23 @@ class PlaceholderRoom final : public Room {
   void listen() override {}
 };
 
+std::set<int>& placeholders() {
+  static std::set<int> levels;
+  return levels;
+}
+
 }  // namespace
 
 void registerPlaceholderRooms() {
   auto& registry = engine::SceneRegistry::global();
   for (int n = 1; n <= 50; ++n) {
     const std::string name = roomSceneName(n);
-    if (!registry.find(name)) registry.add(name, [n] { return std::make_unique<PlaceholderRoom>(n); });
+    if (registry.find(name)) continue;
+    registry.add(name, [n] { return std::make_unique<PlaceholderRoom>(n); });
+    placeholders().insert(n);
   }
 }
+
+bool isPlaceholderRoom(int level) { return placeholders().count(level) != 0; }
 
 }  // namespace game

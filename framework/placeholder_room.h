@@ -6,5 +6,7 @@ namespace game {
 
 // Registers a placeholder for every level from 1 to 50 that has no room of its own.
 void registerPlaceholderRooms();
+// True when level `level` has no room of its own yet.
+bool isPlaceholderRoom(int level);
 
 }  // namespace game
