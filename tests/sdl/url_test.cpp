@@ -162,7 +162,9 @@ TEST(PopupAddress, BackendOpensTheFirstAddressTheSystemTakes) {
     backend.showPopup(c.popup);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(tried, c.tried) << c.what;
-    if (c.tried.empty()) EXPECT_NE(err.find(c.popup.kind), std::string::npos) << c.what << ": " << err;
+    if (c.tried.empty()) {
+      EXPECT_NE(err.find(c.popup.kind), std::string::npos) << c.what << ": " << err;
+    }
   }
 }
 

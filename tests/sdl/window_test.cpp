@@ -1,0 +1,397 @@
+// The real window under an X display (xvfb-run): clicks sent from outside with xdotool reach the
+// game as touches at the right content point at two window sizes, screenshots show the frame,
+// scripts replay through the real loop at real speed, and alert boxes answer by their buttons.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <array>
+#include <thread>
+
+#include "engine/backends/sdl/sdl_backend.h"
+#include "engine/backends/sdl/window.h"
+#include "engine/engine.h"
+#include "x11_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+fs::path scratch() {
+  const fs::path dir = fs::temp_directory_path() / ("roomescape-window-tests-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// Runs a command and returns what it printed. Through a file, not a pipe: an alert box is shown
+// by a forked child that would keep a pipe's end open, and reading it would never end.
+std::string shell(const std::string& command) {
+  static std::atomic<int> counter{0};
+  const fs::path out = scratch() / ("shell-" + std::to_string(counter++) + ".txt");
+  if (std::system((command + " > '" + out.string() + "' 2>/dev/null").c_str()) == -1) return {};
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  fs::remove(out);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// The Xlib look-ups run in a process of their own (this program, started again): an alert box
+// is shown by a forked child, and a thread of ours inside Xlib at that moment would leave the
+// child waiting on Xlib's lock for ever.
+std::string self;
+
+std::string findWindow(const std::string& title) { return shell("'" + self + "' --find-window '" + title + "'"); }
+
+bool windowSize(const std::string& id, int& w, int& h) {
+  std::istringstream in(shell("'" + self + "' --window-size " + id));
+  return static_cast<bool>(in >> w >> h);
+}
+
+void askToClose(const std::string& id) { shell("'" + self + "' --close-window " + id); }
+
+struct Touch {
+  engine::TouchPhase phase;
+  double x, y;
+};
+
+// A scene that fills the content area with one red rectangle and records what touches it.
+class ProbeScene : public engine::Scene {
+ public:
+  explicit ProbeScene(std::vector<Touch>& touches, std::function<void()> onEnded = {})
+      : touches_(touches), onEnded_(std::move(onEnded)) {}
+  void create() override {
+    auto r = engine::makeRect(160, 240, 320, 480);
+    r->fill = engine::Color{1, 0, 0, 1};
+    r->onTouch = [this](const engine::TouchEvent& e) {
+      touches_.push_back({e.phase, e.x, e.y});
+      if (e.phase == engine::TouchPhase::Ended && onEnded_) onEnded_();
+      return true;
+    };
+    insert(r);
+  }
+
+ private:
+  std::vector<Touch>& touches_;
+  std::function<void()> onEnded_;
+};
+
+void showProbe(engine::Engine& e, std::vector<Touch>& touches, std::function<void()> onEnded = {}) {
+  e.scenes().registerScene("probe", [&touches, onEnded] { return std::make_unique<ProbeScene>(touches, onEnded); });
+  e.gotoScene("probe");
+  e.scenes().flush();
+}
+
+bool haveDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  return d && *d;
+}
+
+// One window with the engine and loop, as runWindow builds them.
+class WindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveDisplay()) GTEST_SKIP() << "no X display: run under xvfb-run";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::setWindowHints();
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  void TearDown() override {
+    if (window_) window_->detach();
+    loop_.reset();
+    engine_.reset();
+    backend_.reset();
+    window_.reset();
+    SDL_Quit();
+  }
+
+  void open(const std::string& title, engine::PixelSize size) {
+    engine::WindowSettings s;
+    s.size = size;
+    s.sizeGiven = true;
+    s.title = title;
+    window_ = engine::GameWindow::open(s);
+    ASSERT_TRUE(window_);
+    testing::internal::CaptureStderr();
+    backend_ = std::make_unique<engine::SdlBackend>(engine::Platform::Desktop, false);
+    testing::internal::GetCapturedStderr();
+    engine::EngineConfig config;
+    config.screenWidth = window_->pixelSize().w;
+    config.screenHeight = window_->pixelSize().h;
+    config.assetsRoot = scratch().string();
+    config.dataDir = scratch().string();
+    engine_ = std::make_unique<engine::Engine>(config, *backend_);
+    window_->attach(*engine_);
+    showProbe(*engine_, touches_);
+    loop_ = std::make_unique<engine::WindowLoop>(*window_, *engine_, *backend_, false);
+    loop_->runFor(300);  // mapped and drawn
+  }
+
+  // Runs the loop until `done` or `ms` pass.
+  bool runUntil(const std::function<bool()>& done, int ms) {
+    const auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && Clock::now() < end) loop_->runFor(20);
+    return done();
+  }
+
+  std::unique_ptr<engine::GameWindow> window_;
+  std::unique_ptr<engine::SdlBackend> backend_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::WindowLoop> loop_;
+  std::vector<Touch> touches_;
+};
+
+TEST_F(WindowTest, OutsideClickIsATouchAtTheContentPointAtTwoSizes) {
+  open("roomescape probe click", {640, 960});
+  EXPECT_EQ(engine_->screen().pixelWidth(), 640);
+  const std::string wid = findWindow("roomescape probe click");
+  ASSERT_FALSE(wid.empty()) << "xdotool does not see the window";
+
+  struct Case {
+    engine::PixelSize size;
+    engine::Point content;  // where to click
+    engine::Point band;     // a device pixel in the letterbox band, or (-1, -1)
+  };
+  // The second size is wide: the content area (scale 0.625, 200 pixels wide) stands in the middle.
+  for (const Case& c : {Case{{640, 960}, {100, 150}, {-1, -1}}, Case{{400, 300}, {300, 20}, {50, 150}}}) {
+    SCOPED_TRACE(std::to_string(c.size.w) + "x" + std::to_string(c.size.h));
+    if (!(window_->pixelSize() == c.size)) {
+      SDL_SetWindowSize(window_->window(), c.size.w, c.size.h);
+      ASSERT_TRUE(runUntil([&] { return engine_->screen().pixelWidth() == c.size.w &&
+                                        engine_->screen().pixelHeight() == c.size.h; },
+                           3000))
+          << "the engine's screen did not follow the window";
+    }
+    const engine::Point device = engine_->screen().toDevice(c.content);
+    const engine::PixelSize win = window_->windowSize(), px = window_->pixelSize();
+    const int wx = static_cast<int>(device.x * win.w / px.w), wy = static_cast<int>(device.y * win.h / px.h);
+    touches_.clear();
+    std::thread click([&] {
+      shell("xdotool mousemove --window " + wid + " " + std::to_string(wx) + " " + std::to_string(wy) + " click 1");
+    });
+    const bool ended = runUntil([&] { return !touches_.empty() && touches_.back().phase == engine::TouchPhase::Ended; }, 5000);
+    click.join();
+    ASSERT_TRUE(ended) << "the click never reached the game";
+    ASSERT_EQ(touches_.front().phase, engine::TouchPhase::Began);
+    // Within a device pixel of the point.
+    const double tolerance = 1.0 / engine_->screen().scale();
+    for (const Touch& t : touches_) {
+      EXPECT_NEAR(t.x, c.content.x, tolerance);
+      EXPECT_NEAR(t.y, c.content.y, tolerance);
+    }
+
+    const fs::path file = scratch() / ("shot-" + std::to_string(c.size.w) + ".png");
+    ASSERT_TRUE(window_->shot(file.string()));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->w, c.size.w);
+    EXPECT_EQ(shot->h, c.size.h);
+    auto pixel = [&](engine::Point p) {
+      const auto* row = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(p.y) * shot->pitch;
+      const Uint8* q = row + static_cast<int>(p.x) * 4;
+      return std::array<int, 3>{q[0], q[1], q[2]};
+    };
+    EXPECT_EQ(pixel(device), (std::array<int, 3>{255, 0, 0})) << "the probe's rectangle";
+    if (c.band.x >= 0) {
+      EXPECT_EQ(pixel(c.band), (std::array<int, 3>{0, 0, 0})) << "the letterbox band";
+    }
+    SDL_FreeSurface(shot);
+  }
+}
+
+// Clicks along the box's lower rows, from one side, until a button takes a click.
+void clickFirstButtonFrom(const std::string& wid, bool fromLeft, const std::atomic<bool>& answered) {
+  int w = 0, h = 0;
+  if (!windowSize(wid, w, h)) return;
+  for (int y = h - 6; y > h / 2 && !answered; y -= 6) {
+    for (int i = 4; i < w - 4 && !answered; i += 10) {
+      const int x = fromLeft ? i : w - i;
+      shell("xdotool mousemove --window " + wid + " " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+}
+
+TEST_F(WindowTest, AlertBoxAnswersWithTheButtonPressedAfterTheHandlerReturned) {
+  open("roomescape probe alert", {320, 480});
+  struct Case {
+    const char* title;
+    enum { Left, Right, Close } how;
+    std::optional<int> answer;
+  };
+  for (const Case& c : {Case{"Rate our game", Case::Left, 1}, Case{"Share our Game", Case::Right, 3},
+                        Case{"More Games", Case::Close, std::nullopt}}) {
+    SCOPED_TRACE(c.title);
+    std::atomic<bool> answered{false};
+    std::optional<int> answer = 42;
+    bool handlerReturned = false;
+    engine_->showAlert(c.title, "Pick one", {"Sure", "Later", "Never"}, [&](std::optional<int> b) {
+      EXPECT_TRUE(handlerReturned) << "the answer came inside the handler that asked";
+      answer = b;
+      answered = true;
+    });
+    handlerReturned = true;
+    std::thread person([&] {
+      const std::string wid = findWindow(c.title);
+      if (wid.empty()) return;
+      if (c.how == Case::Close) {
+        askToClose(wid);
+      } else {
+        clickFirstButtonFrom(wid, c.how == Case::Left, answered);
+        // No button took a click: close the box so the test fails rather than hangs.
+        if (!answered) askToClose(wid);
+      }
+    });
+    const bool done = runUntil([&] { return answered.load(); }, 30000);
+    person.join();
+    ASSERT_TRUE(done) << "no answer";
+    EXPECT_EQ(answer, c.answer);
+    EXPECT_FALSE(engine_->alertOpen());
+  }
+}
+
+// A script in a window: runWindow as the binary runs it, with the probe as the game.
+struct ScriptRun {
+  int status = -1;
+  std::string log;
+  double seconds = 0;
+};
+
+ScriptRun runScript(const std::string& text, const engine::GameStart& start, engine::PixelSize size = {480, 720}) {
+  engine::Options options;
+  options.screenWidth = size.w;
+  options.screenHeight = size.h;
+  options.screenGiven = true;
+  engine::EngineConfig config;
+  config.assetsRoot = scratch().string();
+  config.dataDir = scratch().string();
+  std::istringstream in(text);
+  ScriptRun run;
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const auto t0 = Clock::now();
+  run.status = engine::runWindow(options, config, start, &in);
+  run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+  testing::internal::GetCapturedStderr();
+  run.log = testing::internal::GetCapturedStdout();
+  return run;
+}
+
+class ScriptInWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!haveDisplay()) GTEST_SKIP() << "no X display: run under xvfb-run";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+};
+
+TEST_F(ScriptInWindow, ReplaysAtRealSpeedWithTheHeadlessClockAndLog) {
+  std::vector<Touch> touches;
+  std::optional<int> answer;
+  const fs::path shot = scratch() / "script-shot.png";
+  const ScriptRun run = runScript(
+      "wait 100\n"
+      "tap 100 150\n"
+      "state\n"
+      "answer 2\n"
+      "shot " + shot.string() + "\n"
+      "wait 250\n"
+      "state\n",
+      [&](engine::Engine& e) {
+        showProbe(e, touches, [&e, &answer] {
+          e.showAlert("Probe", "Answer me", {"One", "Two"}, [&answer](std::optional<int> b) { answer = b; });
+        });
+      });
+  EXPECT_EQ(run.status, 0) << run.log;
+  // The waits (100 + 50 + 50 + 250 ms) took real time, and the clock moved by them alone.
+  EXPECT_GE(run.seconds, 0.45);
+  EXPECT_NE(run.log.find("{\"t\":200,\"event\":\"state\",\"scene\":\"probe\",\"alerts\":[\"Probe\"]"), std::string::npos)
+      << run.log;
+  EXPECT_NE(run.log.find("{\"t\":200,\"event\":\"answer\",\"button\":2}"), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("{\"t\":450,\"event\":\"state\",\"scene\":\"probe\",\"alerts\":[]"), std::string::npos)
+      << run.log;
+  EXPECT_EQ(answer, 2) << "the alert waited in the engine for the script's answer";
+  ASSERT_EQ(touches.size(), 2u);
+  for (const Touch& t : touches) {
+    EXPECT_NEAR(t.x, 100, 1e-6);
+    EXPECT_NEAR(t.y, 150, 1e-6);
+  }
+  SDL_Surface* s = IMG_Load(shot.string().c_str());
+  ASSERT_TRUE(s) << "no screenshot";
+  EXPECT_EQ(s->w, 480);
+  EXPECT_EQ(s->h, 720);
+  SDL_FreeSurface(s);
+}
+
+TEST_F(ScriptInWindow, EndsWithTheExitStatusOfTheScript) {
+  struct Case {
+    const char* what;
+    std::string script;
+    int status;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"a bad line", "wait 10\njump 1 2\nwait 10\n", 2, "\"event\":\"error\",\"line\":2"},
+      {"an answer with no alert open", "answer 1\n", 2, "\"event\":\"error\",\"line\":1"},
+      {"quit", "quit\nwait 100000\n", 0, "\"event\":\"scene\""},
+      {"a screenshot that cannot be written", "shot /nonexistent/dir/x.png\n", 1, "\"event\":\"scene\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<Touch> touches;
+    const ScriptRun run = runScript(c.script, [&](engine::Engine& e) { showProbe(e, touches); }, {160, 240});
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.log;
+    EXPECT_NE(run.log.find(c.logged), std::string::npos) << c.what << "\n" << run.log;
+  }
+}
+
+TEST_F(ScriptInWindow, ClosingTheWindowEndsTheRun) {
+  std::vector<Touch> touches;
+  const ScriptRun run = runScript("wait 60000\nstate\n", [&](engine::Engine& e) {
+    showProbe(e, touches);
+    // What the window's close button sends.
+    e.startTimer(300, [] {
+      SDL_Event quit{};
+      quit.type = SDL_QUIT;
+      SDL_PushEvent(&quit);
+    });
+  }, {160, 240});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_LT(run.seconds, 10);
+  EXPECT_EQ(run.log.find("\"event\":\"state\""), std::string::npos) << "the run went on after the window closed";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3) {
+    const std::string what = argv[1];
+    if (what == "--find-window") {
+      std::puts(sdltest::findWindow(argv[2]).c_str());
+      return 0;
+    }
+    if (what == "--window-size") {
+      int w = 0, h = 0;
+      if (sdltest::windowSize(argv[2], w, h)) std::printf("%d %d\n", w, h);
+      return 0;
+    }
+    if (what == "--close-window") {
+      sdltest::askToClose(argv[2]);
+      return 0;
+    }
+  }
+  self = fs::read_symlink("/proc/self/exe").string();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
