@@ -102,6 +102,8 @@ void Room::onEnded(const ObjectPtr& object, std::function<void(double, double)> 
 void Room::spots(const ObjectPtr& view, std::vector<Spot> chain) {
   std::vector<Hotspot> rects;
   for (const Spot& s : chain) rects.push_back(s.rect);
+  // A view listened to again (after detach) keeps one chain, not two.
+  std::erase_if(chains_, [&view](const auto& c) { return c.first.lock() == view; });
   chains_.emplace_back(view, std::move(rects));
   onEnded(view, [chain = std::move(chain)](double x, double y) {
     for (const Spot& s : chain) {
@@ -132,7 +134,7 @@ std::vector<engine::Box> Room::liveHotspots() const {
   std::vector<engine::Box> out;
   for (const auto& [weak, rects] : chains_) {
     ObjectPtr v = weak.lock();
-    if (!v || !v->isShownInTree()) continue;
+    if (!v || !v->isShownInTree() || !v->onTouch) continue;  // detached: not live
     for (const Hotspot& h : rects) out.push_back({h.a, h.c, h.b, h.d});
   }
   return out;
