@@ -1,0 +1,86 @@
+// Level 9: the room of level 8 again, now with another board. A touch on the wall opens a panel
+// of seven letter wheels; set to AUSTRIA and closed with the red button, it opens the door. While
+// the panel is open the wall does not listen; it listens again only after a failed check.
+#include "framework/room.h"
+
+namespace game {
+
+namespace level9art {
+
+std::vector<ObjectPtr> getBriefcase() { return {makeBriefcase()}; }
+
+// The room and the board that hangs at its top, 100x60 with its bottom edge at y 70.
+std::vector<ObjectPtr> getMainRoom() {
+  return {makeView("assets/rooms/room8,9,13/room_8_a.jpg", true),
+          engine::makeImage("assets/rooms/room8,9,13/board_text2.png", 100, 60, 160, 40)};
+}
+
+ObjectPtr getDoorOpen() { return makeView("assets/rooms/room8,9,13/room_8_b.jpg"); }
+
+panel::Panel getPuzzle() {
+  panel::Spec spec;
+  spec.backdrop = panel::pad(360, 190);
+  const int targets[7] = {2, 22, 20, 21, 19, 10, 2};  // AUSTRIA
+  for (int i = 0; i < 7; ++i) {
+    spec.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), 50 + 40 * i, 210,
+                                           panel::letters(), targets[i]));
+  }
+  spec.flag = "level09puzzle1Completed";
+  spec.checkButton = engine::Point{160, 270};
+  return panel::build(spec);
+}
+
+}  // namespace level9art
+
+namespace {
+
+class Level9 final : public Room {
+ public:
+  Level9() : Room(9) {}
+
+ private:
+  ObjectPtr room, board, door;
+  panel::Panel letters;
+
+  void build() override {
+    const auto briefcase = level9art::getBriefcase();
+    const auto views = level9art::getMainRoom();
+    room = views[0];
+    board = views[1];
+    door = level9art::getDoorOpen();
+    letters = level9art::getPuzzle();
+    stack({room, door, board, letters.group, letters.checkButton, homeKey(), inventoryGroup(briefcase)});
+    mainView = room;
+    hideAll = {room, board, door};
+  }
+
+  void listen() override {
+    listenToWall();
+    // The red button of the standard form, but a failed check also sets the wall listening again.
+    onEnded(letters.checkButton, [this](double, double) {
+      sound();
+      closePanel(letters);
+      if (solved(letters)) {
+        hide({room});
+        show({door, board});
+      } else {
+        listenToWall();
+      }
+    });
+    exitOn(door, Hotspot{80, 250, 70, 270}, {door});
+  }
+
+  void listenToWall() {
+    spots(room, {{{50, 300, 50, 250}, [this] {
+                    sound();
+                    openPanel(letters);
+                    detach(room);  // deaf while the panel is open
+                  }}});
+  }
+};
+
+}  // namespace
+
+GAME_ROOM(9, Level9);
+
+}  // namespace game
