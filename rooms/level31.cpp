@@ -1,5 +1,5 @@
 // Level 31: a bookcase stands in front of the door, held by an electric lock that has no power
-// button. The wall cupboard on the left holds a bottle of water; poured into the tall jar on the
+// button. The wall cabinet on the left holds a bottle of water; poured into the tall jar on the
 // right, it floats up the button lying at the bottom. The button fits the empty socket of the
 // power box; pressed, it frees the bookcase, and a touch on the bookcase slides it off the door.
 #include "framework/keypad.h"
@@ -15,7 +15,7 @@ std::vector<ObjectPtr> getBriefcase() {
           makeItem("bottle", "assets/rooms/room31/bottle.png", 40, 80)};
 }
 
-// The cupboard shut; opened; the jar filled; the button taken; the button fitted; the power on.
+// The cabinet shut; opened; the jar filled; the button taken; the button fitted; the power on.
 std::vector<ObjectPtr> getMainRoom() {
   return {makeView("assets/rooms/room31/room_31_a.jpg", true), makeView("assets/rooms/room31/room_31_b.jpg"),
           makeView("assets/rooms/room31/room_31_d.jpg"), makeView("assets/rooms/room31/room_31_e.jpg"),
@@ -50,7 +50,7 @@ class Level31 final : public Room {
 
   void listen() override {
     items({{powerbutton, nullptr}, {bottle, nullptr}});
-    // The cupboard gives the bottle.
+    // The cabinet gives the bottle.
     spots(a, {{{10, 75, 110, 210}, [this] { sound(); hide({a}); show({b, bottle}); }}});
     // Water poured into the jar floats the button up.
     spots(b, {{{230, 300, 210, 300}, [this] { sound(); hide({bottle, b}); show({d}); },

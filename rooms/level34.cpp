@@ -1,6 +1,6 @@
-// Level 34: the cabinet on the right holds a vacuum cleaner; the dusty floor in front of it,
+// Level 34: the cupboard on the right holds a vacuum cleaner; the dusty floor in front of it,
 // cleaned, shows three tiles: a circle, a circle and a blue square. The box on the wall above
-// the cabinet, from any view, opens three shapes that each turn square, circle, triangle when
+// the cupboard, from any view, opens three shapes that each turn square, circle, triangle when
 // tapped; set like the tiles, the red button opens the door.
 #include <array>
 
@@ -15,7 +15,7 @@ std::vector<ObjectPtr> getBriefcase() {
   return {makeBriefcase(), makeItem("vacuum", "assets/rooms/room34/vacuum_cleaner.png", 40, 30)};
 }
 
-// The cabinet shut; open over the dusty floor; the floor clean.
+// The cupboard shut; open over the dusty floor; the floor clean.
 std::vector<ObjectPtr> getMainRoom() {
   return {makeView("assets/rooms/room34/room_34_a.jpg", true), makeView("assets/rooms/room34/room_34_b.jpg"),
           makeView("assets/rooms/room34/room_34_c.jpg")};
@@ -105,7 +105,7 @@ class Level34 final : public Room {
     items({{vacuum, nullptr}});
     const auto open = [this] { sound(); openPanel(board); };
     const Hotspot shapeBox{240, 300, 100, 170};
-    // The right shape reaches over the cabinet, and the red button over the dust: with the
+    // The right shape reaches over the cupboard, and the red button over the dust: with the
     // panel open, they act on the view beneath as well.
     spots(a, {{{225, 320, 170, 300}, [this] { sound(); show({vacuum}); hide({a}); show({dusty}); }},
               {shapeBox, open}});
