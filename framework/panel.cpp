@@ -93,19 +93,24 @@ Panel build(Spec spec) {
   panel.flag = spec.flag;
   panel.group = engine::makeGroup();
   const Backdrop& b = spec.backdrop;
+  ObjectPtr backdrop;
   switch (b.kind) {
     case Backdrop::Kind::Pad:
     case Backdrop::Kind::Screen:
-      panel.group->insert(engine::makeImage(b.file, b.w, b.h, b.x, b.y));
+      backdrop = engine::makeImage(b.file, b.w, b.h, b.x, b.y);
       break;
-    case Backdrop::Kind::BlackCard: {
-      auto card = engine::makeRoundedRect(b.x, b.y, b.w, b.h, 10);
-      card->fill = Color{0, 0, 0, 1};
-      panel.group->insert(card);
+    case Backdrop::Kind::BlackCard:
+      backdrop = engine::makeRoundedRect(b.x, b.y, b.w, b.h, 10);
+      backdrop->fill = Color{0, 0, 0, 1};
       break;
-    }
     case Backdrop::Kind::None:
       break;
+  }
+  if (backdrop) {
+    // Touches pass through a panel, but its taps stop at its backdrop: the wheels of a panel
+    // lying under it never step.
+    backdrop->onTap = [](const engine::TapEvent&) { return true; };
+    panel.group->insert(backdrop);
   }
 
   // What the check needs, shared by the wheels' tap handlers. It points at the wheels without

@@ -204,12 +204,15 @@ void Room::slideIn(const GroupPtr& keypad) {
 
 // ---- puzzle panels ----
 
-void Room::checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success) {
-  onEnded(panel.checkButton, [this, panel, form, success = std::move(success)](double, double) {
+void Room::checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success,
+                       std::function<void()> failure) {
+  onEnded(panel.checkButton, [this, panel, form, success = std::move(success),
+                              failure = std::move(failure)](double, double) {
     const bool isSolved = solved(panel);
     if (form == CheckForm::Standard || isSolved) sound();
     closePanel(panel);
     if (isSolved && success) success();
+    if (!isSolved && failure) failure();
   });
 }
 

@@ -121,8 +121,10 @@ class Room : public engine::Scene {
   void slideIn(const GroupPtr& keypad);
 
   // ---- puzzle panels ----
-  // The check button's handler, on a touch ended on it while input is enabled.
-  void checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success);
+  // The check button's handler, on a touch ended on it while input is enabled; `failure`, if
+  // given, runs after a press that closed the panel unsolved.
+  void checkButton(const panel::Panel& panel, CheckForm form, std::function<void()> success,
+                   std::function<void()> failure = {});
   void openPanel(const panel::Panel& panel);
   static void closePanel(const panel::Panel& panel);
   static bool solved(const panel::Panel& panel);

@@ -56,17 +56,10 @@ class Level9 final : public Room {
 
   void listen() override {
     listenToWall();
-    // The red button of the standard form, but a failed check also sets the wall listening again.
-    onEnded(letters.checkButton, [this](double, double) {
-      sound();
-      closePanel(letters);
-      if (solved(letters)) {
-        hide({room});
-        show({door, board});
-      } else {
-        listenToWall();
-      }
-    });
+    // A failed check also sets the wall listening again.
+    checkButton(
+        letters, CheckForm::Standard, [this] { hide({room}); show({door, board}); },
+        [this] { listenToWall(); });
     exitOn(door, Hotspot{80, 250, 70, 270}, {door});
   }
 
