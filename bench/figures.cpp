@@ -4,6 +4,7 @@
 // picture files and nothing else with the same image library, and the ratio of the two.
 //
 //   roomescape_figures [--screen WxH]
+//   roomescape_figures [--screen WxH] --walkthrough FILE   the whole walk instead, every frame drawn
 #include <SDL_image.h>
 #include <sys/resource.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 
 #include "bench_support.h"
+#include "engine/script.h"
 #include "framework/placeholder_room.h"
 
 namespace {
@@ -61,12 +63,28 @@ double startupWithRooms(int rooms, int w, int h) {
 
 }  // namespace
 
+// The walkthrough script run in this process with every frame drawn: time and peak memory.
+int walkthrough(const char* file, int w, int h) {
+  bench::GameRun run(w, h, "");
+  run.host->setDrawEveryFrame(true);
+  std::ifstream in(file);
+  engine::ScriptRunner runner(*run.host);
+  const auto t0 = Clock::now();
+  const int status = runner.run(in);
+  std::printf("walkthrough at %dx%d: %.2f s, %lld frames drawn, exit %d, peak memory %ld MB\n", w, h,
+              bench::msSince(t0) / 1000, static_cast<long long>(run.engine->frameCount()), status, peakMb());
+  return status;
+}
+
 int main(int argc, char** argv) {
   const auto processStart = Clock::now();
   int w = 640, h = 960;
+  const char* walk = nullptr;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--screen") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
+    if (std::strcmp(argv[i], "--walkthrough") == 0) walk = argv[i + 1];
   }
+  if (walk) return walkthrough(walk, w, h);
   bench::GameRun run(w, h);
   run.frame();
   const double startup = bench::msSince(processStart);

@@ -30,6 +30,7 @@ std::string usageText() {
          "  --seed N             seed of the random numbers (random-input runs)\n"
          "  --fullscreen         fill the display (window only)\n"
          "  --debug-hotspots     draw the live hotspot rectangles over every frame\n"
+         "  --draw-frames        headless: draw every frame offscreen, as a device would\n"
          "  --monkey N           send N random touches, keys and alert answers (headless)\n"
          "  --help               print this text\n";
 }
@@ -60,6 +61,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       o.fullscreen = true;
     } else if (arg == "--debug-hotspots") {
       o.debugHotspots = true;
+    } else if (arg == "--draw-frames") {
+      o.drawFrames = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
     } else if (arg == "--script") {
@@ -179,6 +182,7 @@ int runApp(int argc, const char* const* argv, const GameStart& start) {
     if (script) engine.log().writeTo(stdout);
     start(engine);
     HeadlessHost host(engine);
+    host.setDrawEveryFrame(o.drawFrames);
     if (script) {
       ScriptRunner runner(host);
       status = runner.run(*script);

@@ -24,6 +24,7 @@ struct Options {
   std::uint64_t seed = 1;
   bool fullscreen = false;
   bool debugHotspots = false;
+  bool drawFrames = false;  // headless: draw every frame offscreen, as a device would
   std::optional<long> monkeyEvents;  // a random-input run of this many events
   bool help = false;
 };

@@ -88,6 +88,8 @@ class Engine {
   // Runs every frame due up to `t` (the real loop calls this with the wall clock).
   void advanceTo(std::int64_t t);
   std::int64_t frameCount() const { return frame_; }
+  // When the next frame runs.
+  std::int64_t nextFrameTime() const { return (frame_ + 1) * 1000 / kFramesPerSecond; }
 
   TransitionId animate(const ObjectPtr& object, TweenTargets to, double durationMs,
                        Easing easing = Easing::Linear, std::function<void()> onComplete = {});

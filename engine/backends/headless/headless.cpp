@@ -36,7 +36,14 @@ void HeadlessHost::wait(double ms) {
   pendingFraction_ += ms;
   const double whole = std::floor(pendingFraction_);
   pendingFraction_ -= whole;
-  engine_.advance(static_cast<std::int64_t>(whole));
+  const std::int64_t target = engine_.now() + static_cast<std::int64_t>(whole);
+  if (drawEveryFrame_) {
+    while (engine_.nextFrameTime() <= target) {
+      engine_.advanceTo(engine_.nextFrameTime());
+      render();
+    }
+  }
+  engine_.advanceTo(target);
 }
 
 bool HeadlessHost::ensureRenderer() {

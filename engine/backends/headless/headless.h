@@ -46,12 +46,15 @@ class HeadlessHost : public ScriptHost {
   bool shot(const std::string& file) override;
   // Draws the current frame offscreen (benchmarks and tests).
   void render();
+  // Draws every frame as a device would, not only for `shot` (costs time, shows real costs).
+  void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
   Canvas& canvas();
 
  private:
   bool ensureRenderer();
   Engine& engine_;
   double pendingFraction_ = 0;
+  bool drawEveryFrame_ = false;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Canvas> canvas_;

@@ -150,7 +150,14 @@ bool SdlBackend::loadSound(int sound, const std::string& path) {
   Sound& s = sounds_[sound];
   freeSound(s);
   if (lowerExtension(path) == ".aac") return loadAac(s, path);
-  s.chunk = Mix_LoadWAV(path.c_str());
+  // The file is closed here, not by the mixer, which leaves it open when it cannot decode it.
+  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+  if (!file) {
+    std::fprintf(stderr, "roomescape: cannot open %s: %s\n", path.c_str(), SDL_GetError());
+    return false;
+  }
+  s.chunk = Mix_LoadWAV_RW(file, 0);
+  SDL_RWclose(file);
   if (!s.chunk) {
     std::fprintf(stderr, "roomescape: cannot load %s: %s\n", path.c_str(), Mix_GetError());
     return false;
