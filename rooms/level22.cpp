@@ -115,28 +115,16 @@ class Level22 final : public Room {
     spots(b, {{{0, 100, 250, 360}, [this] { sound(); hide({rod, b}); show({c}); }, [this] { return selected(rod); }}});
     spots(c, {{{0, 100, 250, 360}, [this] { sound(); show({briefcase}); }}});
 
-    // Both buttons close their panel with the touch sound; a wrong setting also puts the case
-    // down. The colour squares' button appears under the finger that solved the lock, and does
-    // not take that same touch.
-    onEnded(lock.checkButton, [this](double, double) {
-      sound();
-      closePanel(lock);
-      if (solved(lock)) {
-        openPanel(colours);
-      } else {
-        putCaseDown();
-      }
-    });
-    onEnded(colours.checkButton, [this](double, double) {
-      sound();
-      closePanel(colours);
-      if (solved(colours)) {
-        show({door});
-        hide({a, b, caseZoom, briefcase});  // view c stays beneath the open door
-      } else {
-        putCaseDown();
-      }
-    });
+    // A wrong setting on either panel also puts the case down. The colour squares' button appears
+    // under the finger that solved the lock, and does not take that same touch.
+    checkButton(lock, CheckForm::Standard, [this] { openPanel(colours); }, [this] { putCaseDown(); });
+    checkButton(
+        colours, CheckForm::Standard,
+        [this] {
+          show({door});
+          hide({a, b, caseZoom, briefcase});  // view c stays beneath the open door
+        },
+        [this] { putCaseDown(); });
     exitOn(door, Hotspot{90, 250, 70, 270}, {door});
   }
 };
