@@ -119,9 +119,12 @@ void loadSettings(engine::Engine& engine) {
     return;
   }
   settings.record = std::move(loaded.value);
-  for (const std::string& field : repairSettings(settings.record)) {
-    std::fprintf(stderr, "roomescape: %s: %s is missing or not as expected; using its first value\n",
-                 kSettingsFile, field.c_str());
+  const std::vector<std::string> repaired = repairSettings(settings.record);
+  if (!repaired.empty()) {
+    std::string names;
+    for (const std::string& field : repaired) names += (names.empty() ? "" : ", ") + field;
+    std::fprintf(stderr, "roomescape: %s: missing or not as expected, so given their first values: %s\n",
+                 kSettingsFile, names.c_str());
   }
 }
 
