@@ -225,6 +225,12 @@ void clickFirstButtonFrom(const std::string& wid, bool fromLeft, const std::atom
 }
 
 TEST_F(WindowTest, AlertBoxAnswersWithTheButtonPressedAfterTheHandlerReturned) {
+#if defined(__SANITIZE_ADDRESS__)
+  // SDL shows the box from a forked child; this compiler's address sanitizer is not safe across
+  // a fork while other threads (the mixer's, the renderer's) allocate: the child can wait on the
+  // sanitizer's own lock for ever. The plain build runs this test.
+  GTEST_SKIP() << "the alert box runs from a forked child, which the address sanitizer cannot follow";
+#endif
   open("roomescape probe alert", {320, 480});
   struct Case {
     const char* title;
@@ -244,6 +250,9 @@ TEST_F(WindowTest, AlertBoxAnswersWithTheButtonPressedAfterTheHandlerReturned) {
     });
     handlerReturned = true;
     std::thread person([&] {
+      // The box is shown by a forked child: while it forks, this thread must hold no lock (of
+      // the allocator, say) that the child would wait on for ever.
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       const std::string wid = findWindow(c.title);
       if (wid.empty()) return;
       if (c.how == Case::Close) {
