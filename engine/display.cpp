@@ -151,6 +151,19 @@ ObjectPtr makePolygon(double x, double y, const std::vector<Point>& vertices) {
   return o;
 }
 
+void clearHandlers(Group& group) {
+  group.onTouch = nullptr;
+  group.onTap = nullptr;
+  for (const ObjectPtr& child : group.children()) {
+    if (child->type() == ObjectType::Group) {
+      clearHandlers(static_cast<Group&>(*child));
+    } else {
+      child->onTouch = nullptr;
+      child->onTap = nullptr;
+    }
+  }
+}
+
 Affine ownTransform(const DisplayObject& o) {
   Affine t = Affine::translate(o.x, o.y);
   if (o.rotation != 0) {

@@ -134,6 +134,10 @@ ObjectPtr makeLine(double x1, double y1, double x2, double y2, double width = 1)
 // on (x, y) by the middle of its vertices' bounding box.
 ObjectPtr makePolygon(double x, double y, const std::vector<Point>& vertices);
 
+// Takes every touch and tap handler off `group` and everything in it. A handler may hold the
+// objects it works on, so a tree that goes away drops its handlers first.
+void clearHandlers(Group& group);
+
 // The transform an object applies to its own coordinates: its position, then its rotation about
 // its pivot.
 Affine ownTransform(const DisplayObject& object);

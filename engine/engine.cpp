@@ -56,6 +56,20 @@ Box localBox(const DisplayObject& o) {
   }
 }
 
+// A short text is hard to hit with a finger ("I" is a few units wide): its touch area is at
+// least this much of its size wide, whatever its letters.
+constexpr double kTextMinTouchWidth = 0.8;
+
+Box touchBox(const DisplayObject& o) {
+  Box b = localBox(o);
+  if (o.type() == ObjectType::Text) {
+    const double half = std::max(b.width(), kTextMinTouchWidth * o.fontSize) / 2;
+    b.minX = std::min(b.minX, -half);
+    b.maxX = std::max(b.maxX, half);
+  }
+  return b;
+}
+
 Box transformBox(const Affine& t, const Box& b) {
   const Point corners[4] = {t.apply({b.minX, b.minY}), t.apply({b.maxX, b.minY}),
                             t.apply({b.minX, b.maxY}), t.apply({b.maxX, b.maxY})};
@@ -107,7 +121,7 @@ Engine::Engine(EngineConfig config, Backend& backend)
   scenes_.onShown = [this](const Scene& scene) { log_.emit(now_, "scene", {{"name", scene.name()}}); };
 }
 
-Engine::~Engine() = default;
+Engine::~Engine() { clearHandlers(*overlay_); }
 
 // ---- time ----
 
@@ -210,7 +224,7 @@ bool Engine::hitCollect(const Group& group, const Affine& parent, std::optional<
       any = any || hit;
     } else {
       if (clip && !clip->contains(p)) continue;
-      if (!transformBox(t, localBox(*child)).contains(p)) continue;
+      if (!transformBox(t, touchBox(*child)).contains(p)) continue;
       out.push_back(child);
       any = true;
     }

@@ -36,6 +36,7 @@ std::string findFontFile() {
       FcPatternDestroy(pattern);
       if (!found.empty()) break;
     }
+    FcFini();  // the game asks fontconfig once; give back all it holds
   }
   if (found.empty()) {
     for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",

@@ -17,7 +17,8 @@ class Engine;
 
 class Scene {
  public:
-  virtual ~Scene() = default;
+  // Everything the scene holds goes with it, handlers first (see clearHandlers).
+  virtual ~Scene() { clearHandlers(*view_); }
 
   const std::string& name() const { return name_; }
   Engine& engine() const { return *engine_; }

@@ -324,3 +324,17 @@ TEST(Delivery, HandlerMayDetachItselfWhileItRuns) {
   f.engine.touchAtContent(TouchPhase::Ended, {160, 240});
   EXPECT_EQ(calls, 1);
 }
+
+TEST(Delivery, AShortTextIsTouchedAcrossMostOfItsSize) {
+  Fixture f;
+  int taps = 0;
+  f.show("s", [&](LambdaScene& s) {
+    auto letter = makeText("I", 160, 210, 35);
+    letter->onTap = [&](const TapEvent&) { return ++taps, true; };
+    s.insert(letter);
+  });
+  f.tap(160 + 13, 210);  // beside the narrow letter, within 0.8 of its size
+  EXPECT_EQ(taps, 1);
+  f.tap(160 + 15, 210);
+  EXPECT_EQ(taps, 1);
+}

@@ -35,8 +35,8 @@ void traced(Fixture& f, const std::string& name, std::vector<std::string>& log,
 }  // namespace
 
 TEST(Scenes, LifecycleOrderAndDestroyingHiddenScenes) {
+  std::vector<std::string> log;  // outlives the engine, whose scenes write into it to the end
   Fixture f;
-  std::vector<std::string> log;
   traced(f, "menu", log, [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
   traced(f, "levels", log);  // destroys nothing: the menu stays alive behind it
   f.engine.gotoScene("menu");
@@ -57,8 +57,8 @@ TEST(Scenes, LifecycleOrderAndDestroyingHiddenScenes) {
 }
 
 TEST(Scenes, ReloadThroughAnEmptySceneRebuildsTheRoom) {
-  Fixture f;
   std::vector<std::string> log;
+  Fixture f;
   // The reload scene clears hidden scenes before it is on screen, then goes back at once.
   traced(f, "dummy", log, [&f](LambdaScene&) { f.engine.gotoScene("room"); },
          [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
@@ -75,9 +75,9 @@ TEST(Scenes, ReloadThroughAnEmptySceneRebuildsTheRoom) {
 }
 
 TEST(Scenes, ObjectsDieWithTheirSceneAndUnknownScenesAreRefused) {
+  std::vector<std::string> log;
   Fixture f;
   std::weak_ptr<DisplayObject> picture;
-  std::vector<std::string> log;
   traced(f, "b", log, [&f](LambdaScene&) { f.engine.removeHiddenScenes(); });
   f.show("a", [&](LambdaScene& s) {
     auto o = makeImage("assets/x.png", 10, 10);

@@ -19,7 +19,57 @@ constexpr int kDecorationAllowance = 48;
 std::int64_t frameTime(std::int64_t frame) { return frame * 1000 / kFramesPerSecond; }
 std::int64_t frameAt(std::int64_t ms) { return ms * kFramesPerSecond / 1000; }
 
+// Mixes values into a 64-bit FNV-1a hash.
+struct Hash {
+  std::uint64_t h = 1469598103934665603ull;
+  void bytes(const void* p, std::size_t n) {
+    const auto* c = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+  }
+  void num(double v) { bytes(&v, sizeof v); }
+  void str(const std::string& v) {
+    num(static_cast<double>(v.size()));
+    bytes(v.data(), v.size());
+  }
+  void color(const std::optional<Color>& c) {
+    num(c ? 1 : 0);
+    if (c) {
+      num(c->r), num(c->g), num(c->b), num(c->a);
+    }
+  }
+};
+
 }  // namespace
+
+std::uint64_t frameSignature(const Engine& engine) {
+  Hash h;
+  h.num(engine.screen().pixelWidth());
+  h.num(engine.screen().pixelHeight());
+  for (const DrawItem& item : engine.drawList()) {
+    if (item.areaOnly) continue;
+    const DisplayObject& o = *item.object;
+    h.bytes(&item.object, sizeof item.object);
+    const Affine& t = item.transform;
+    h.num(t.a), h.num(t.b), h.num(t.c), h.num(t.d), h.num(t.tx), h.num(t.ty);
+    h.num(item.alpha);
+    h.num(item.clip ? 1 : 0);
+    if (item.clip) h.num(item.clip->minX), h.num(item.clip->minY), h.num(item.clip->maxX), h.num(item.clip->maxY);
+    h.num(static_cast<double>(o.type()));
+    h.num(static_cast<double>(o.blend));
+    h.num(o.exposure), h.num(o.width), h.num(o.height), h.num(o.cornerRadius), h.num(o.radius);
+    h.num(o.strokeWidth), h.num(o.fontSize);
+    h.num(static_cast<double>(o.points.size()));
+    for (const Point& p : o.points) h.num(p.x), h.num(p.y);
+    h.color(o.fill);
+    h.color(o.stroke);
+    h.str(o.file);
+    h.str(o.text);
+  }
+  if (engine.config().debugHotspots && engine.debugRects) {
+    for (const Box& b : engine.debugRects()) h.num(b.minX), h.num(b.minY), h.num(b.maxX), h.num(b.maxY);
+  }
+  return h.h;
+}
 
 void setWindowHints() {
   // Android's Back key comes to the game as a key; the game decides what it does.
@@ -205,7 +255,15 @@ void WindowLoop::frame() {
   }
   if (visible_ && !backgroundSince_) {
     window_.follow();
-    window_.draw();
+    // A frame like the one on screen is not drawn again, so a still scene costs next to
+    // nothing; once a second it is all the same, in case the system lost the window's pixels.
+    const std::uint64_t signature = frameSignature(engine_);
+    if (redraw_ || signature != shownSignature_ || now - shownAt_ >= kRedrawMs) {
+      window_.draw();
+      shownSignature_ = signature;
+      shownAt_ = now;
+      redraw_ = false;
+    }
   }
   nextFrame_ = frameTime(frameAt(clock()) + 1);
 }
@@ -255,15 +313,19 @@ void WindowLoop::handle(const SDL_Event& e) {
         backgroundSince_ = 0;
       }
       backend_.pauseAudio(false);
+      redraw_ = true;
       return;
     case SDL_RENDER_DEVICE_RESET:
-      window_.renewCanvas();
+    case SDL_RENDER_TARGETS_RESET:
+      if (e.type == SDL_RENDER_DEVICE_RESET) window_.renewCanvas();
+      redraw_ = true;
       return;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
           window_.follow();
+          redraw_ = true;
           break;
         case SDL_WINDOWEVENT_HIDDEN:
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -273,6 +335,7 @@ void WindowLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
           visible_ = true;
+          redraw_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
           if (!scripted_) {

@@ -79,6 +79,8 @@ class WindowLoop {
  public:
   // The longest the clock catches up at once (a suspended laptop); beyond it time is skipped.
   static constexpr std::int64_t kMaxCatchUpMs = 5000;
+  // An unchanged frame is drawn again after this long all the same.
+  static constexpr std::int64_t kRedrawMs = 1000;
 
   WindowLoop(GameWindow& window, Engine& engine, SdlBackend& backend, bool scripted);
 
@@ -117,6 +119,10 @@ class WindowLoop {
   // `scriptRealBase_`, up to `scriptTarget_`.
   std::int64_t scriptBase_ = 0, scriptRealBase_ = 0, scriptTarget_ = 0;
   double scriptFraction_ = 0;
+  // What is on screen: its signature, when it was drawn, and whether it must be drawn anew.
+  std::uint64_t shownSignature_ = 0;
+  std::int64_t shownAt_ = 0;
+  bool redraw_ = true;
 };
 
 // Runs a script in the window.
@@ -134,6 +140,9 @@ class WindowScriptHost : public ScriptHost {
   GameWindow& window_;
   WindowLoop& loop_;
 };
+
+// A hash of everything the frame shows: two frames with the same signature look the same.
+std::uint64_t frameSignature(const Engine& engine);
 
 // The hints the window and input rely on; call before SDL_Init.
 void setWindowHints();
