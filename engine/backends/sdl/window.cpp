@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 
 #include "engine/backends/sdl/alert_box.h"
 #include "engine/backends/sdl/sdl_backend.h"
@@ -371,6 +372,15 @@ int runWindow(const Options& options, const EngineConfig& config, const GameStar
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "roomescape: cannot open a window: %s (--headless runs without a display)\n",
                  SDL_GetError());
+    return 1;
+  }
+  // With no display SDL falls back to a window that nobody sees; only take it when asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy") &&
+      !(asked && std::string(asked) == driver)) {
+    std::fprintf(stderr, "roomescape: no display to open a window on (--headless runs without one)\n");
+    SDL_Quit();
     return 1;
   }
   WindowSettings settings;
