@@ -1,46 +1,25 @@
 // Level 26: a closed room with a sum on the chalkboard. A touch on the keypad box beside the
 // door slides the code keypad in; typing 40 and Enter opens the door, which then lies over
 // everything, and a touch anywhere on it leads to level 27.
-#include "framework/keypad.h"
-#include "framework/room.h"
-#include "shell/globals.h"
+// The flow is the keypad room's (framework/keypad_room.h); this room gives its pictures and code.
+#include "framework/keypad_room.h"
 
 namespace game {
 
 namespace level26art {
 
-std::vector<ObjectPtr> getBriefcase() { return {makeBriefcase()}; }
-std::vector<ObjectPtr> getMainRoom() { return {makeView("assets/rooms/room26/room_26_a.jpg", true)}; }
-ObjectPtr getDoorOpen() { return makeView("assets/rooms/room26/room_26_b.jpg"); }
+keypadroom::Spec room() {
+  // the open door lies over everything, the keypad and the bar too
+  return {"assets/rooms/room26/room_26_a.jpg", "assets/rooms/room26/room_26_b.jpg", "40", /*doorOnTop=*/true};
+}
 
 }  // namespace level26art
 
 namespace {
 
-class Level26 final : public Room {
+class Level26 final : public keypadroom::KeypadRoom {
  public:
-  Level26() : Room(26) {}
-
- private:
-  ObjectPtr room, door;
-  GroupPtr keypad;
-
-  void build() override {
-    const auto briefcase = level26art::getBriefcase();
-    room = level26art::getMainRoom()[0];
-    door = level26art::getDoorOpen();
-    globals().exitPicture = door;
-    keypad = utility::getNumPad(eng(), "40");
-    // The open door lies on top of everything, the keypad and the bar too.
-    stack({room, homeKey(), inventoryGroup(briefcase), keypad, door});
-    mainView = room;
-    hideAll = {room, door};
-  }
-
-  void listen() override {
-    spots(room, {{{240, 300, 100, 170}, [this] { slideIn(keypad); }}});
-    exitOn(door, std::nullopt, hideAll);
-  }
+  Level26() : KeypadRoom(26, level26art::room()) {}
 };
 
 }  // namespace
