@@ -28,10 +28,13 @@ std::optional<double> number(const std::string& text) {
   return v;
 }
 
+// Every character that the word splitting below treats as a blank.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::string trim(const std::string& s) {
-  const auto a = s.find_first_not_of(" \t\r\n");
+  const auto a = s.find_first_not_of(kBlanks);
   if (a == std::string::npos) return {};
-  const auto b = s.find_last_not_of(" \t\r\n");
+  const auto b = s.find_last_not_of(kBlanks);
   return s.substr(a, b - a + 1);
 }
 
@@ -41,6 +44,7 @@ ParsedLine parseScriptLine(const std::string& raw) {
   const std::string line = trim(raw);
   if (line.empty() || line[0] == '#') return std::monostate{};
   const std::vector<std::string> w = words(line);
+  if (w.empty()) return std::monostate{};
   const std::string& name = w[0];
   using K = ScriptCommand::Kind;
   ScriptCommand c;

@@ -17,7 +17,8 @@ TEST(ScriptParse, GoodAndBadLines) {
     bool bad;
   };
   const Case cases[] = {
-      {"", false},           {"   # a comment", false}, {"tap 10 20", false},  {"tap 10.5 -20", false},
+      {"", false},           {"   # a comment", false},  {"\v \v\f", false},
+      {"\vtap 1 2\f", false}, {"tap 10 20", false},  {"tap 10.5 -20", false},
       {"drag 1 2 3 4", false}, {"back", false},         {"answer 2", false},   {"wait 0", false},
       {"shot out dir/a.png", false}, {"quit", false},   {"state", false},
       {"tap 10", true},      {"tap a b", true},         {"tap 1 2 3", true},   {"answer 0", true},
