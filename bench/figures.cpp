@@ -61,6 +61,38 @@ double startupWithRooms(int rooms, int w, int h) {
   return bench::msSince(t0);
 }
 
+// A room of `views` views (pictures of other rooms), entered from the menu with its first frame
+// drawn: only what is shown is decoded then, so entry should not grow with the hidden views.
+class ViewsRoom : public game::Room {
+ public:
+  ViewsRoom(int views) : Room(1), views_(views) {}
+
+ private:
+  void build() override {
+    for (int i = 0; i < views_; ++i) {
+      auto v = game::makeView("assets/rooms/room" + std::to_string(31 + i) + "/room_" + std::to_string(31 + i) + "_a.jpg", i == 0);
+      if (i == 0) mainView = v;
+      stack({v});
+    }
+    stack({homeKey()});
+  }
+  void listen() override {}
+  int views_;
+};
+
+double enterViewsRoom(bench::GameRun& run, int views) {
+  const std::string name = "views" + std::to_string(views);
+  run.engine->scenes().registerScene(name, [views] { return std::make_unique<ViewsRoom>(views); });
+  run.engine->gotoScene("menu");
+  run.engine->scenes().flush();
+  run.frame();
+  const auto t0 = Clock::now();
+  run.engine->gotoScene(name);
+  run.engine->scenes().flush();
+  run.frame();
+  return bench::msSince(t0);
+}
+
 }  // namespace
 
 // The walkthrough script run in this process with every frame drawn: time and peak memory.
@@ -116,6 +148,13 @@ int main(int argc, char** argv) {
               rooms ? total / rooms : 0.0);
   std::printf("decoded pictures kept: %.1f MB\n", run.host->canvas().cachedBytes() / 1048576.0);
   std::printf("peak memory: %ld MB\n", peakMb());
+
+  std::printf("\nRoom entry by views in the room (a fresh run each):");
+  for (int k = 1; k <= 8; ++k) {
+    bench::GameRun fresh(w, h);
+    std::printf("  %d: %.1f ms", k, enterViewsRoom(fresh, k));
+  }
+  std::printf("\n");
 
   std::printf("\nStart-up by rooms registered:");
   for (int k = 10; k <= 50; k += 10) std::printf("  %d: %.1f ms", k, startupWithRooms(k, w, h));
