@@ -1,6 +1,6 @@
 // Level 46: the clock over the door has no hands on its face. Each tap on the face moves the
 // red minute hand on five minutes, and the hour hand follows one hour each time the minute hand
-// leaves twelve (after the first twelve taps). With the clock at 3:25, the time on the sign
+// comes round to twelve. With the clock at 3:25, the time on the sign
 // hung on the door, a touch on the door or on the button beside it opens the door.
 #include <cmath>
 #include <memory>
@@ -57,8 +57,10 @@ panel::Panel getPuzzle() {
   face.look = [onFace, taps, minute = minute.object, hour = hour.object](engine::DisplayObject&, int) {
     if (!*onFace) return;
     turn(*minute);
-    if (++*taps > 12) {  // the 13th tap, and every 12th after
-      *taps = 1;
+    // As on a clock, the hour hand moves when the minute hand comes round to twelve: on the
+    // 12th tap and every 12th after, so 144 taps bring both hands back to twelve.
+    if (++*taps == 12) {
+      *taps = 0;
       turn(*hour);
     }
   };
