@@ -6,12 +6,12 @@
 namespace game::keypadroom {
 
 void KeypadRoom::build() {
-  view_ = makeView(spec_.view, true);
-  door_ = makeView(spec_.door);
+  view_ = makeView(setup_.view, true);
+  door_ = makeView(setup_.door);
   globals().exitPicture = door_;
-  keypad_ = utility::getNumPad(eng(), spec_.code);
+  keypad_ = utility::getNumPad(eng(), setup_.code);
   const GroupPtr bar = inventoryGroup({makeBriefcase()});
-  if (spec_.doorOnTop) {
+  if (setup_.doorOnTop) {
     stack({view_, homeKey(), bar, keypad_, door_});
   } else {
     stack({view_, door_, homeKey(), bar, keypad_});

@@ -5,7 +5,7 @@
 // the open door lies over everything (the keypad and the level label too) or under the home key.
 //
 //   namespace level4art {
-//   keypadroom::Spec room() { return {"assets/rooms/room4/room_4_a.jpg", "assets/rooms/room4/room_4_b.jpg", "10"}; }
+//   keypadroom::Setup room() { return {"assets/rooms/room4/room_4_a.jpg", "assets/rooms/room4/room_4_b.jpg", "10"}; }
 //   }  // namespace level4art
 //   class Level4 final : public keypadroom::KeypadRoom {
 //    public:
@@ -20,7 +20,7 @@
 
 namespace game::keypadroom {
 
-struct Spec {
+struct Setup {
   std::string view;  // the closed room, with the keypad box drawn at its rectangle
   std::string door;  // the room with the door open
   std::string code;
@@ -31,14 +31,14 @@ inline constexpr Hotspot kKeypadBox{240, 300, 100, 170};
 
 class KeypadRoom : public Room {
  public:
-  KeypadRoom(int level, Spec spec) : Room(level), spec_(std::move(spec)) {}
+  KeypadRoom(int level, Setup setup) : Room(level), setup_(std::move(setup)) {}
 
  protected:
   void build() override;
   void listen() override;
 
  private:
-  Spec spec_;
+  Setup setup_;
   ObjectPtr view_, door_;
   GroupPtr keypad_;
 };

@@ -88,11 +88,11 @@ ObjectPtr redButton(double x, double y, double radius) {
   return b;
 }
 
-Panel build(Spec spec) {
+Panel build(Setup setup) {
   Panel panel;
-  panel.flag = spec.flag;
+  panel.flag = setup.flag;
   panel.group = engine::makeGroup();
-  const Backdrop& b = spec.backdrop;
+  const Backdrop& b = setup.backdrop;
   ObjectPtr backdrop;
   switch (b.kind) {
     case Backdrop::Kind::Pad:
@@ -142,10 +142,10 @@ Panel build(Spec spec) {
     }
   };
   auto state = std::make_shared<State>();
-  state->flag = spec.flag;
-  state->alsoSolvedBy = spec.alsoSolvedBy;
-  state->afterCheck = spec.afterCheck;
-  for (panel::Piece& piece : spec.pieces) {
+  state->flag = setup.flag;
+  state->alsoSolvedBy = setup.alsoSolvedBy;
+  state->afterCheck = setup.afterCheck;
+  for (panel::Piece& piece : setup.pieces) {
     if (auto* fixed = std::get_if<ObjectPtr>(&piece)) {
       panel.group->insert(*fixed);
       continue;
@@ -170,11 +170,11 @@ Panel build(Spec spec) {
     };
   }
 
-  if (spec.checkButton) {
-    panel.checkButton = redButton(spec.checkButton->x, spec.checkButton->y, spec.checkRadius);
-    panel.checkButton->visible = spec.shown;
+  if (setup.checkButton) {
+    panel.checkButton = redButton(setup.checkButton->x, setup.checkButton->y, setup.checkRadius);
+    panel.checkButton->visible = setup.shown;
   }
-  panel.group->visible = spec.shown;
+  panel.group->visible = setup.shown;
   return panel;
 }
 

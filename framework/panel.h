@@ -64,7 +64,7 @@ ObjectPtr caption(const std::string& text, double x, double y, double size = 33,
 
 using Piece = std::variant<Wheel, ObjectPtr>;
 
-struct Spec {
+struct Setup {
   Backdrop backdrop;
   std::vector<Piece> pieces;  // bottom to top, after the backdrop
   std::string flag;           // the completion flag in the shared state
@@ -85,7 +85,7 @@ struct Panel {
 };
 
 // Builds the panel and its check button; the wheels take taps at once.
-Panel build(Spec spec);
+Panel build(Setup setup);
 
 // The red check button on its own (a room's other red buttons look the same).
 ObjectPtr redButton(double x, double y, double radius = 20);

@@ -15,8 +15,8 @@
 // departs, the pictures and rectangles. A room file is its data and one line:
 //
 //   namespace level21art {
-//   riddle::Spec room() {
-//     riddle::Spec s;
+//   riddle::Setup room() {
+//     riddle::Setup s;
 //     s.riddle = {{"Country", 40, 110}, {"with", 40, 150}, {"largest", 280, 110},
 //                 {"Population", 282, 150, -39}};  // turned 39 degrees counter-clockwise
 //     s.list = panel::shortLetters();
@@ -62,7 +62,7 @@ struct Wheel {
   int target = 1;
 };
 
-struct Spec {
+struct Setup {
   std::vector<Line> riddle;
 
   // The letter panel on the wall screen.
@@ -88,17 +88,17 @@ struct Spec {
 
 // The art of a riddle room, built from its data.
 // Main view a (shown) and view b (hidden).
-std::vector<engine::ObjectPtr> getMainRoom(const Spec& spec);
+std::vector<engine::ObjectPtr> getMainRoom(const Setup& setup);
 // The open door, hidden.
-engine::ObjectPtr getDoorOpen(const Spec& spec);
+engine::ObjectPtr getDoorOpen(const Setup& setup);
 // The riddle: one group of texts, shown.
-engine::GroupPtr getHint(const Spec& spec);
+engine::GroupPtr getHint(const Setup& setup);
 // The letter panel and its check button, hidden; the wheels write `flag`.
-panel::Panel getPuzzle(const Spec& spec, const std::string& flag);
+panel::Panel getPuzzle(const Setup& setup, const std::string& flag);
 
 class RiddleRoom : public Room {
  public:
-  RiddleRoom(int level, Spec spec) : Room(level), spec_(std::move(spec)) {}
+  RiddleRoom(int level, Setup setup) : Room(level), setup_(std::move(setup)) {}
 
  protected:
   // Views a, b, the open door, the riddle, the panel and its button, the home key and the bar,
@@ -106,14 +106,14 @@ class RiddleRoom : public Room {
   void build() override;
   void listen() override;
 
-  const Spec& spec() const { return spec_; }
+  const Setup& setup() const { return setup_; }
 
   engine::ObjectPtr a, b, door;
   engine::GroupPtr hint;
   panel::Panel letters;
 
  private:
-  Spec spec_;
+  Setup setup_;
 };
 
 }  // namespace game::riddle

@@ -5,10 +5,10 @@
 namespace game::sorting {
 
 void SortingRoom::build() {
-  view_ = makeView(spec_.view, true);
-  door_ = makeView(spec_.door);
+  view_ = makeView(setup_.view, true);
+  door_ = makeView(setup_.door);
   globals().exitPicture = door_;
-  const auto tray = getDraggableObj(eng(), spec_.objects, spec_.bins, roomSceneName(level()));
+  const auto tray = getDraggableObj(eng(), setup_.objects, setup_.bins, roomSceneName(level()));
   stack({view_, homeKey(), inventoryGroup({makeBriefcase()})});
   stack(tray);
   stack({door_});

@@ -5,7 +5,7 @@
 // one went into the wrong bin. What a room gives is data:
 //
 //   namespace level14art {
-//   sorting::Spec room() {
+//   sorting::Setup room() {
 //     return {"assets/rooms/room14/room_14_b.jpg", "assets/rooms/room14/room_14_c.jpg",
 //             {{{"assets/rooms/room14/ball.png", "Right"}, ...}},
 //             bins(125, 225, 275, 357, 226, 320, 250, 340)};
@@ -26,7 +26,7 @@
 
 namespace game::sorting {
 
-struct Spec {
+struct Setup {
   std::string view;  // the room, with the two bins drawn at their rectangles
   std::string door;  // the same room with the door open
   std::array<TrayObject, 4> objects;
@@ -35,14 +35,14 @@ struct Spec {
 
 class SortingRoom : public Room {
  public:
-  SortingRoom(int level, Spec spec) : Room(level), spec_(std::move(spec)) {}
+  SortingRoom(int level, Setup setup) : Room(level), setup_(std::move(setup)) {}
 
  protected:
   void build() override;
   void listen() override;
 
  private:
-  Spec spec_;
+  Setup setup_;
   ObjectPtr view_, door_;
 };
 

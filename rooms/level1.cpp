@@ -7,7 +7,7 @@ namespace game {
 
 namespace level1art {
 
-keypadroom::Spec room() {
+keypadroom::Setup room() {
   // the open door lies over everything, the level label too
   return {"assets/rooms/room1/room_1_closed.jpg", "assets/rooms/room1/room_1_opened.jpg", "3", /*doorOnTop=*/true};
 }

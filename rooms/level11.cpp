@@ -23,15 +23,15 @@ std::vector<ObjectPtr> getDoorOpen() {
 
 // Both panels are the same black card with a row of letter wheels at y 210.
 panel::Panel letterCard(const std::vector<double>& xs, const std::vector<int>& targets, const std::string& flag) {
-  panel::Spec spec;
-  spec.backdrop = panel::blackCard(120);
+  panel::Setup setup;
+  setup.backdrop = panel::blackCard(120);
   for (std::size_t i = 0; i < xs.size(); ++i) {
-    spec.pieces.push_back(
+    setup.pieces.push_back(
         panel::textWheel("text" + std::to_string(i + 1), xs[i], 210, panel::letters(), targets[i]));
   }
-  spec.flag = flag;
-  spec.checkButton = engine::Point{160, 255};
-  return panel::build(spec);
+  setup.flag = flag;
+  setup.checkButton = engine::Point{160, 255};
+  return panel::build(setup);
 }
 
 panel::Panel getPuzzle() {  // PYRAMID

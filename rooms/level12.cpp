@@ -33,16 +33,16 @@ ObjectPtr getPaper() {
 }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::blackCard(140);
+  panel::Setup setup;
+  setup.backdrop = panel::blackCard(140);
   const int targets[4] = {5, 16, 13, 13};  // DOLL
   for (int i = 0; i < 4; ++i) {
-    spec.pieces.push_back(
+    setup.pieces.push_back(
         panel::textWheel("text" + std::to_string(i + 1), 100 + 50 * i, 210, panel::letters(), targets[i]));
   }
-  spec.flag = "level12puzzle1Completed";
-  spec.checkButton = engine::Point{175, 255};
-  return panel::build(spec);
+  setup.flag = "level12puzzle1Completed";
+  setup.checkButton = engine::Point{175, 255};
+  return panel::build(setup);
 }
 
 }  // namespace level12art

@@ -22,12 +22,12 @@ panel::Panel getPuzzle() {
   // Row by row from the top; empty where a wheel turns.
   const char* fixed[3][3] = {{"0", "4", "7"}, {"2", nullptr, nullptr}, {"3", "6", "9"}};
 
-  panel::Spec spec;
+  panel::Setup setup;
   for (double y : rows) {
     for (double x : columns) {
       auto tile = engine::makeRoundedRect(x, y, 50, 50, 10);
       tile->fill = engine::Color{1, 1, 0.8, 1};
-      spec.pieces.push_back(tile);
+      setup.pieces.push_back(tile);
     }
   }
   for (int r = 0; r < 3; ++r) {
@@ -35,7 +35,7 @@ panel::Panel getPuzzle() {
       if (!fixed[r][c]) continue;
       auto digit = panel::caption(fixed[r][c], columns[c], rows[r], 35, red);
       digit->blend = engine::BlendMode::Multiply;
-      spec.pieces.push_back(digit);
+      setup.pieces.push_back(digit);
     }
   }
   auto wheel = [&](const std::string& name, double x, int target) {
@@ -43,11 +43,11 @@ panel::Panel getPuzzle() {
     w.object->blend = engine::BlendMode::Multiply;
     return w;
   };
-  spec.pieces.push_back(wheel("text5", columns[1], 6));  // 5
-  spec.pieces.push_back(wheel("text6", columns[2], 9));  // 8
-  spec.flag = "level13puzzle1Completed";
-  spec.checkButton = engine::Point{155, 310};
-  return panel::build(spec);
+  setup.pieces.push_back(wheel("text5", columns[1], 6));  // 5
+  setup.pieces.push_back(wheel("text6", columns[2], 9));  // 8
+  setup.flag = "level13puzzle1Completed";
+  setup.checkButton = engine::Point{155, 310};
+  return panel::build(setup);
 }
 
 }  // namespace level13art

@@ -10,7 +10,7 @@ namespace game {
 
 namespace level14art {
 
-sorting::Spec room() {
+sorting::Setup room() {
   return {"assets/rooms/room14/room_14_b.jpg",
           "assets/rooms/room14/room_14_c.jpg",
           {{{"assets/rooms/room14/ball.png", "Right"},

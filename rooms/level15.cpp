@@ -10,7 +10,7 @@ namespace game {
 
 namespace level15art {
 
-sorting::Spec room() {
+sorting::Setup room() {
   return {"assets/rooms/room15/room_15_b.jpg",
           "assets/rooms/room15/room_15_c.jpg",
           {{{"assets/rooms/room15/fruits.png", "Left"},

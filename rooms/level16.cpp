@@ -23,12 +23,12 @@ ObjectPtr getDoorOpen() { return makeView("assets/rooms/room16/room_16_d.jpg"); 
 // second is turned half round (position 3).
 panel::Panel getPuzzle() {
   auto knob = [](double x) { return engine::makeImage("assets/rooms/room16/knob.png", 100, 100, x, 210); };
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::turningWheel("knob1", knob(110), 90, 1), panel::turningWheel("knob2", knob(230), 90, 3)};
-  spec.flag = "level16puzzle1Completed";
-  spec.checkButton = engine::Point{173, 265};
-  return panel::build(spec);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::turningWheel("knob1", knob(110), 90, 1), panel::turningWheel("knob2", knob(230), 90, 3)};
+  setup.flag = "level16puzzle1Completed";
+  setup.checkButton = engine::Point{173, 265};
+  return panel::build(setup);
 }
 
 }  // namespace level16art

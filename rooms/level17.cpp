@@ -26,18 +26,18 @@ std::vector<ObjectPtr> getCountries() {
 panel::Panel getPuzzle() {
   const std::vector<std::string> numbers = {"1", "2", "3", "4"};
   const int ranks[4] = {1, 3, 4, 2};  // Pakistan, France, England, Ukraine, by area
-  panel::Spec spec;
+  panel::Setup setup;
   for (int i = 0; i < 4; ++i) {
     panel::Wheel number =
         panel::textWheel("text" + std::to_string(i + 1), 55, 90 + 30 * i, numbers, ranks[i], 20, {1, 0, 0, 1});
     number.object->blend = engine::BlendMode::Add;
-    spec.pieces.push_back(number);
+    setup.pieces.push_back(number);
   }
-  spec.flag = "level17puzzle1Completed";
-  spec.checkButton = engine::Point{40, 205};
-  spec.checkRadius = 8;
-  spec.shown = true;
-  return panel::build(spec);
+  setup.flag = "level17puzzle1Completed";
+  setup.checkButton = engine::Point{40, 205};
+  setup.checkRadius = 8;
+  setup.shown = true;
+  return panel::build(setup);
 }
 
 }  // namespace level17art

@@ -8,8 +8,8 @@ namespace game {
 
 namespace level19art {
 
-riddle::Spec room() {
-  riddle::Spec s;
+riddle::Setup room() {
+  riddle::Setup s;
   s.riddle = {{"It has to", 40, 110}, {"be broken", 40, 150},
               {"before it", 280, 100}, {"can be", 280, 140}, {"used", 280, 180}};
   s.list = panel::shortLetters();

@@ -17,16 +17,16 @@ std::vector<ObjectPtr> getMainRoom() {
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room20/room_20_d.jpg"); }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
   const int targets[4] = {17, 19, 19, 21};  // P R R T
   for (int i = 0; i < 4; ++i) {
-    spec.pieces.push_back(
+    setup.pieces.push_back(
         panel::textWheel("text" + std::to_string(i + 1), 100 + 50 * i, 210, panel::letters(), targets[i], 35));
   }
-  spec.flag = "level20puzzle1Completed";
-  spec.checkButton = engine::Point{172, 255};
-  return panel::build(spec);
+  setup.flag = "level20puzzle1Completed";
+  setup.checkButton = engine::Point{172, 255};
+  return panel::build(setup);
 }
 
 }  // namespace level20art

@@ -9,8 +9,8 @@ namespace game {
 
 namespace level21art {
 
-riddle::Spec room() {
-  riddle::Spec s;
+riddle::Setup room() {
+  riddle::Setup s;
   s.riddle = {{"Country", 40, 110}, {"with", 40, 150}, {"largest", 280, 110},
               {"Population", 282, 150, -39}};  // turned 39 degrees counter-clockwise
   s.list = panel::shortLetters();

@@ -33,26 +33,26 @@ ObjectPtr getCaseZoom() {
 // The two-digit lock on the case's plate.
 panel::Panel getPuzzle() {
   const engine::Color black{0, 0, 0, 1};
-  panel::Spec spec;
-  spec.pieces = {panel::caption("Lines - Wings", 160, 70, 30, black),
+  panel::Setup setup;
+  setup.pieces = {panel::caption("Lines - Wings", 160, 70, 30, black),
                  panel::textWheel("text1", 140, 120, panel::digits(), 2, 33, black),    // 0
                  panel::textWheel("text2", 180, 120, panel::digits(), 11, 33, black)};  // 9
-  spec.flag = "level22puzzle1Completed";
-  spec.checkButton = engine::Point{160, 170};
-  return panel::build(spec);
+  setup.flag = "level22puzzle1Completed";
+  setup.checkButton = engine::Point{160, 170};
+  return panel::build(setup);
 }
 
 // Three colour squares where the lock was; their button sits where the lock's button was.
 panel::Panel getPuzzle2() {
   const std::vector<engine::Color> colours = {
       {0, 0, 0, 1}, {1, 0.2, 0, 1}, {1, 0.9, 0, 1}, {0, 1, 0, 1}, {0.2, 0.2, 0.2, 1}};
-  panel::Spec spec;
-  spec.pieces = {panel::colourWheel("colorRect1", 90, 80, colours, 2),    // red-orange
+  panel::Setup setup;
+  setup.pieces = {panel::colourWheel("colorRect1", 90, 80, colours, 2),    // red-orange
                  panel::colourWheel("colorRect2", 160, 80, colours, 3),   // yellow
                  panel::colourWheel("colorRect3", 230, 80, colours, 5)};  // dark grey
-  spec.flag = "level22puzzle2Completed";
-  spec.checkButton = engine::Point{160, 170};
-  return panel::build(spec);
+  setup.flag = "level22puzzle2Completed";
+  setup.checkButton = engine::Point{160, 170};
+  return panel::build(setup);
 }
 
 }  // namespace level22art

@@ -35,13 +35,13 @@ std::vector<ObjectPtr> getBoardZoom() {
 }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::textWheel("text1", 140, 190, panel::digits(), 2),    // 0
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::textWheel("text1", 140, 190, panel::digits(), 2),    // 0
                  panel::textWheel("text2", 180, 190, panel::digits(), 11)};  // 9
-  spec.flag = "level24puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level24puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level24art

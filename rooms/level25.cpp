@@ -9,8 +9,8 @@ namespace game {
 
 namespace level25art {
 
-riddle::Spec room() {
-  riddle::Spec s;
+riddle::Setup room() {
+  riddle::Setup s;
   s.riddle = {{"Partly", 40, 100}, {"In", 40, 140}, {"Asia", 40, 180},
               {"Partly", 280, 100}, {"In", 280, 140}, {"Europe", 280, 180}};
   s.list = panel::letters();

@@ -8,7 +8,7 @@ namespace game {
 
 namespace level26art {
 
-keypadroom::Spec room() {
+keypadroom::Setup room() {
   // the open door lies over everything, the keypad and the bar too
   return {"assets/rooms/room26/room_26_a.jpg", "assets/rooms/room26/room_26_b.jpg", "40", /*doorOnTop=*/true};
 }

@@ -14,14 +14,14 @@ std::vector<ObjectPtr> getMainRoom() { return {makeView("assets/rooms/room28/roo
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room28/room_28_b.jpg"); }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::textWheel("text1", 140, 220, panel::digits(), 2),  // 0
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::textWheel("text1", 140, 220, panel::digits(), 2),  // 0
                  panel::textWheel("text2", 180, 220, panel::digits(), 2),  // 0
                  panel::caption("Bulb, Flowers, Table", 165, 170, 25)};
-  spec.flag = "level28puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level28puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level28art

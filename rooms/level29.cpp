@@ -36,18 +36,18 @@ ObjectPtr stand(const std::string& file, double x) { return engine::makeImage(fi
 
 // The seesaws, always shown, with no check button: the check itself opens the door.
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.pieces = {stand("assets/rooms/room29/blues_seesaw2.png", 100),
+  panel::Setup setup;
+  setup.pieces = {stand("assets/rooms/room29/blues_seesaw2.png", 100),
                  plank("blue", "assets/rooms/room29/blues_seesaw1.png", 100, 3),  // 75°
                  stand("assets/rooms/room29/green_seesaw2.png", 220),
                  plank("green", "assets/rooms/room29/green_seesaw1.png", 220, 2)};  // 30°
-  spec.flag = "level29puzzle1Completed";
-  spec.checkButton = std::nullopt;
-  spec.shown = true;
-  spec.afterCheck = [](bool solved) {
+  setup.flag = "level29puzzle1Completed";
+  setup.checkButton = std::nullopt;
+  setup.shown = true;
+  setup.afterCheck = [](bool solved) {
     if (ObjectPtr door = globals().exitPicture.lock(); door && solved) door->visible = true;
   };
-  return panel::build(spec);
+  return panel::build(setup);
 }
 
 }  // namespace level29art

@@ -21,15 +21,15 @@ ObjectPtr getDoorOpen() { return makeView("assets/rooms/room30/room_30_d.jpg"); 
 panel::Panel getPuzzle() {
   const std::vector<engine::Color> colours = {
       {0, 0, 0, 1}, {0, 1, 0.5, 1}, {0.5, 0.5, 0.5, 1}, {0.2, 1, 0.9, 1}, {1, 1, 1, 1}};
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::colourWheel("colorRect1", 80, 180, colours, 2),    // green
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::colourWheel("colorRect1", 80, 180, colours, 2),    // green
                  panel::colourWheel("colorRect2", 135, 180, colours, 4),   // turquoise
                  panel::colourWheel("colorRect3", 190, 180, colours, 1),   // black: right while untouched
                  panel::colourWheel("colorRect4", 245, 180, colours, 5)};  // white
-  spec.flag = "level30puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level30puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level30art

@@ -22,15 +22,15 @@ ObjectPtr getDoorOpen() { return makeView("assets/rooms/room32/room_32_c.jpg"); 
 // bottom red.
 panel::Panel getPuzzle() {
   const std::vector<engine::Color> colours = {{0, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 0, 0, 1}, {1, 1, 1, 1}};
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::colourWheel("colorRect1", 80, 220, colours, 2),
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::colourWheel("colorRect1", 80, 220, colours, 2),
                  panel::colourWheel("colorRect2", 160, 165, colours, 3),
                  panel::colourWheel("colorRect3", 240, 215, colours, 3),
                  panel::colourWheel("colorRect4", 160, 280, colours, 4)};
-  spec.flag = "level32puzzle1Completed";
-  spec.checkButton = engine::Point{160, 220};
-  return panel::build(spec);
+  setup.flag = "level32puzzle1Completed";
+  setup.checkButton = engine::Point{160, 220};
+  return panel::build(setup);
 }
 
 }  // namespace level32art

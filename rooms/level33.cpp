@@ -19,18 +19,18 @@ ObjectPtr getDoorOpen() { return makeView("assets/rooms/room33/room_33_c.jpg"); 
 
 // M _ _ _ _ N _, the M and the N fixed.
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(360, 190);
-  spec.pieces = {panel::caption("M", 45, 210),
+  panel::Setup setup;
+  setup.backdrop = panel::pad(360, 190);
+  setup.pieces = {panel::caption("M", 45, 210),
                  panel::textWheel("text2", 85, 210, panel::letters(), 16),   // O
                  panel::textWheel("text3", 125, 210, panel::letters(), 19),  // R
                  panel::textWheel("text4", 165, 210, panel::letters(), 15),  // N
                  panel::textWheel("text5", 205, 210, panel::letters(), 10),  // I
                  panel::caption("N", 245, 210),
                  panel::textWheel("text7", 285, 210, panel::letters(), 8)};  // G
-  spec.flag = "level33puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level33puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level33art

@@ -64,14 +64,14 @@ std::array<ObjectPtr, 3> shapes(const std::string& row, double square, double ra
 // Left and middle: black with a white outline; right: blue. Circle, circle, square.
 panel::Panel getPuzzle() {
   const engine::Color black{0, 0, 0, 1}, white{1, 1, 1, 1}, blue{0, 0, 1, 1};
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {shapeCycler(100, 180, shapes("", 47, 24, black, white), 2),
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {shapeCycler(100, 180, shapes("", 47, 24, black, white), 2),
                  shapeCycler(160, 180, shapes("2", 47, 24, black, white), 2),
                  shapeCycler(220, 180, shapes("3", 49, 26, blue, std::nullopt), 1)};
-  spec.flag = "level34puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level34puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level34art

@@ -26,14 +26,14 @@ std::vector<ObjectPtr> getMainRoom() {
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room35/room_35_g.jpg"); }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::textWheel("text1", 110, 200, panel::letters(), 20),  // S
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::textWheel("text1", 110, 200, panel::letters(), 20),  // S
                  panel::textWheel("text2", 160, 200, panel::letters(), 2),   // A
                  panel::textWheel("text3", 210, 200, panel::letters(), 8)};  // G
-  spec.flag = "level35puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level35puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level35art

@@ -26,12 +26,12 @@ ObjectPtr arrow(double x) {
 // Eight steps to a full turn: the left arrow five taps round (up and to the left), the right
 // one a single tap (down and to the right).
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::turningWheel("1", arrow(110), 45, 6), panel::turningWheel("2", arrow(220), 45, 2)};
-  spec.flag = "level36puzzle1Completed";
-  spec.checkButton = engine::Point{165, 265};
-  return panel::build(spec);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::turningWheel("1", arrow(110), 45, 6), panel::turningWheel("2", arrow(220), 45, 2)};
+  setup.flag = "level36puzzle1Completed";
+  setup.checkButton = engine::Point{165, 265};
+  return panel::build(setup);
 }
 
 }  // namespace level36art

@@ -22,12 +22,12 @@ ObjectPtr star(double x, double rotation) {
 // The left star starts a quarter turn round, so three taps stand it upright; the right one is
 // upright already.
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::turningWheel("star1", star(110, 90), 90, 4), panel::turningWheel("star2", star(230, 0), 90, 1)};
-  spec.flag = "level38puzzle1Completed";
-  spec.checkButton = engine::Point{165, 265};
-  return panel::build(spec);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::turningWheel("star1", star(110, 90), 90, 4), panel::turningWheel("star2", star(230, 0), 90, 1)};
+  setup.flag = "level38puzzle1Completed";
+  setup.checkButton = engine::Point{165, 265};
+  return panel::build(setup);
 }
 
 }  // namespace level38art

@@ -23,13 +23,13 @@ ObjectPtr triangle(double x) { return engine::makeImage("assets/rooms/room39/tri
 
 // Six eighths round for the left triangle (270°), seven for the right (315°).
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(380, 250);
-  spec.pieces = {panel::turningWheel("triangle1", triangle(110), 45, 7),
+  panel::Setup setup;
+  setup.backdrop = panel::pad(380, 250);
+  setup.pieces = {panel::turningWheel("triangle1", triangle(110), 45, 7),
                  panel::turningWheel("triangle2", triangle(230), 45, 8)};
-  spec.flag = "level39puzzle1Completed";
-  spec.checkButton = engine::Point{165, 285};
-  return panel::build(spec);
+  setup.flag = "level39puzzle1Completed";
+  setup.checkButton = engine::Point{165, 285};
+  return panel::build(setup);
 }
 
 }  // namespace level39art

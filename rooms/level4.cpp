@@ -8,7 +8,7 @@ namespace game {
 
 namespace level4art {
 
-keypadroom::Spec room() {
+keypadroom::Setup room() {
   return {"assets/rooms/room4/room_4_a.jpg", "assets/rooms/room4/room_4_b.jpg", "10", /*doorOnTop=*/false};
 }
 

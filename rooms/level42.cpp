@@ -29,15 +29,15 @@ ObjectPtr getPaper() {
 
 // Hours, then the colon, then the two digits of the minutes.
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::textWheel("text1", 110, 200, panel::digits(), 6),  // 4
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::textWheel("text1", 110, 200, panel::digits(), 6),  // 4
                  panel::textWheel("text2", 170, 200, panel::digits(), 4),  // 2
                  panel::caption(":", 140, 200, 30),
                  panel::textWheel("text4", 210, 200, panel::digits(), 2)};  // 0
-  spec.flag = "level42puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level42puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level42art

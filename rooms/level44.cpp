@@ -26,14 +26,14 @@ ObjectPtr getDoodle() {
 }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::textWheel("text1", 140, 220, panel::digits(), 2),  // 0
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::textWheel("text1", 140, 220, panel::digits(), 2),  // 0
                  panel::textWheel("text2", 180, 220, panel::digits(), 4),  // 2
                  panel::caption("FULL", 160, 170, 30)};
-  spec.flag = "level44puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level44puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level44art

@@ -65,12 +65,12 @@ panel::Panel getPuzzle() {
     }
   };
 
-  panel::Spec spec;
-  spec.pieces = {face, minute, hour};
-  spec.flag = "level46puzzle1Completed";
-  spec.checkButton = std::nullopt;
-  spec.shown = true;
-  panel::Panel clock = panel::build(spec);
+  panel::Setup setup;
+  setup.pieces = {face, minute, hour};
+  setup.flag = "level46puzzle1Completed";
+  setup.checkButton = std::nullopt;
+  setup.shown = true;
+  panel::Panel clock = panel::build(setup);
   minute.object->onTap = nullptr;
   hour.object->onTap = nullptr;
   area->onTap = [onFace, step = area->onTap](const engine::TapEvent& tap) {

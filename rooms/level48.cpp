@@ -15,9 +15,9 @@ ObjectPtr getDoorOpen() { return makeView("assets/rooms/room48/room_48_b.jpg"); 
 
 // The word reads, left to right, "text2" C "text3" I "text5" "text7" E.
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(360, 190);
-  spec.pieces = {panel::caption("C", 85, 220),
+  panel::Setup setup;
+  setup.backdrop = panel::pad(360, 190);
+  setup.pieces = {panel::caption("C", 85, 220),
                  panel::textWheel("text2", 45, 220, panel::letters(), 6),   // E
                  panel::textWheel("text3", 125, 220, panel::letters(), 13),  // L
                  panel::caption("I", 165, 220),
@@ -25,9 +25,9 @@ panel::Panel getPuzzle() {
                  panel::caption("E", 285, 220),
                  panel::textWheel("text7", 245, 220, panel::letters(), 20),  // S
                  panel::caption("In Line", 160, 175, 30)};
-  spec.flag = "level48puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level48puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level48art

@@ -10,7 +10,7 @@ namespace game {
 
 namespace level49art {
 
-sorting::Spec room() {
+sorting::Setup room() {
   return {"assets/rooms/room49/room_49_a.jpg",
           "assets/rooms/room49/room_49_b.jpg",
           {{{"assets/rooms/room49/goat.png", "Left"},

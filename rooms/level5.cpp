@@ -29,16 +29,16 @@ ObjectPtr getPaper() {
 }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(390, 190);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(390, 190);
   const int targets[10] = {2, 15, 21, 2, 19, 4, 21, 10, 4, 2};  // ANTARCTICA
   for (int i = 0; i < 10; ++i) {
-    spec.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), 25 + 30 * i, 210,
+    setup.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), 25 + 30 * i, 210,
                                            panel::letters(), targets[i]));
   }
-  spec.flag = "level05puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level05puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level5art

@@ -34,16 +34,16 @@ panel::Panel getPuzzle() {
   const std::vector<engine::Color> colours = {
       {0, 0, 0, 1}, {1, 0, 0, 1}, {1, 0.5, 0, 1}, {1, 1, 0, 1}, {1, 1, 1, 1}, {0, 1, 0, 1}};
   // black, red, orange, yellow, white, green
-  panel::Spec spec;
-  spec.backdrop = panel::pad(380, 225, 165, 220);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(380, 225, 165, 220);
   const int targets[5] = {6, 5, 2, 3, 5};  // green, white, red, orange, white
   for (int i = 0; i < 5; ++i) {
-    spec.pieces.push_back(
+    setup.pieces.push_back(
         panel::colourWheel("colorRect" + std::to_string(i + 1), 55 + 55 * i, 180, colours, targets[i]));
   }
-  spec.flag = "level50puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level50puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level50art

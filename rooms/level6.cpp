@@ -9,7 +9,7 @@ namespace game {
 
 namespace level6art {
 
-keypadroom::Spec room() {
+keypadroom::Setup room() {
   // the room's files are named the other way round: the closed room is b
   return {"assets/rooms/room6/room_6_b.jpg", "assets/rooms/room6/room_6_a.jpg", "8", /*doorOnTop=*/false};
 }

@@ -10,7 +10,7 @@ namespace game {
 
 namespace level7art {
 
-sorting::Spec room() {
+sorting::Setup room() {
   return {"assets/rooms/room7/room_7_a.jpg",
           "assets/rooms/room7/room_7_b.jpg",
           {{{"assets/rooms/room7/banana.png", "Left"},

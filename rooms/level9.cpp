@@ -18,16 +18,16 @@ std::vector<ObjectPtr> getMainRoom() {
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room8,9,13/room_8_b.jpg"); }
 
 panel::Panel getPuzzle() {
-  panel::Spec spec;
-  spec.backdrop = panel::pad(360, 190);
+  panel::Setup setup;
+  setup.backdrop = panel::pad(360, 190);
   const int targets[7] = {2, 22, 20, 21, 19, 10, 2};  // AUSTRIA
   for (int i = 0; i < 7; ++i) {
-    spec.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), 50 + 40 * i, 210,
+    setup.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), 50 + 40 * i, 210,
                                            panel::letters(), targets[i]));
   }
-  spec.flag = "level09puzzle1Completed";
-  spec.checkButton = engine::Point{160, 270};
-  return panel::build(spec);
+  setup.flag = "level09puzzle1Completed";
+  setup.checkButton = engine::Point{160, 270};
+  return panel::build(setup);
 }
 
 }  // namespace level9art

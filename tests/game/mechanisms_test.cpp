@@ -136,15 +136,15 @@ TEST(Selection, OneBrightItemAtATimeAndSoundOnlyWhenSelecting) {
 
 namespace {
 
-// A panel room: wheels built from `spec`, the check button in `form`, success shows the door.
+// A panel room: wheels built from `setup`, the check button in `form`, success shows the door.
 struct PanelRoom {
   panel::Panel p;
   ObjectPtr view, door;
-  void enter(Game& g, panel::Spec spec, CheckForm form) {
-    g.enter("fixture", 5, [this, spec](FixtureRoom& r) {
+  void enter(Game& g, panel::Setup setup, CheckForm form) {
+    g.enter("fixture", 5, [this, setup](FixtureRoom& r) {
       view = makeView("assets/rooms/room1/room_1_closed.jpg", true);
       door = makeView("assets/rooms/room1/room_1_opened.jpg");
-      p = panel::build(spec);
+      p = panel::build(setup);
       r.stack({view, door, p.group, p.checkButton});
     }, [this, form](FixtureRoom& r) {
       r.spots(view, {{{240, 300, 100, 170}, [&r, this] { r.sound(); r.openPanel(p); }}});
@@ -154,8 +154,8 @@ struct PanelRoom {
   int pos(int i) const { return *p.wheels[i]->fields.listPos; }
 };
 
-panel::Spec oneWheel(panel::Wheel w) {
-  panel::Spec s;
+panel::Setup oneWheel(panel::Wheel w) {
+  panel::Setup s;
   s.backdrop = panel::blackCard(120);
   s.pieces = {std::move(w)};
   s.flag = "level05puzzle1Completed";
@@ -201,12 +201,12 @@ TEST(Panels, WheelsWrapToTheirFirstEntry) {
 TEST(Panels, FlagIsWrittenOnlyByTapsAndCanBeUnsolved) {
   Game g;
   PanelRoom room;
-  panel::Spec spec;
-  spec.backdrop = panel::pad(320, 225);
-  spec.pieces = {panel::textWheel("text1", 100, 210, panel::digits(), 1),  // right while untouched
+  panel::Setup setup;
+  setup.backdrop = panel::pad(320, 225);
+  setup.pieces = {panel::textWheel("text1", 100, 210, panel::digits(), 1),  // right while untouched
                  panel::textWheel("text2", 200, 210, panel::digits(), 1)};
-  spec.flag = "level24puzzle1Completed";
-  room.enter(g, spec, CheckForm::Standard);
+  setup.flag = "level24puzzle1Completed";
+  room.enter(g, setup, CheckForm::Standard);
   g.tap(270, 130);
   g.tap(160, 270);  // both wheels at their targets, but none tapped yet: not solved
   EXPECT_FALSE(room.door->visible);

@@ -99,8 +99,8 @@ class Mixer : public testing::Test {
     return {reinterpret_cast<const std::int16_t*>(c->abuf), c->alen / sizeof(std::int16_t)};
   }
   double seconds(int sound) {
-    const auto spec = backend_->mixerSpec();
-    return static_cast<double>(pcm(sound).second) / spec.channels / spec.rate;
+    const auto mixer = backend_->mixerFormat();
+    return static_cast<double>(pcm(sound).second) / mixer.channels / mixer.rate;
   }
   bool playingWithin(int channel, bool wanted, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -115,7 +115,7 @@ class Mixer : public testing::Test {
 };
 
 TEST_F(Mixer, LoadsOggAndAacWholeInTheMixersFormat) {
-  ASSERT_EQ(SDL_AUDIO_BITSIZE(backend_->mixerSpec().format), 16);
+  ASSERT_EQ(SDL_AUDIO_BITSIZE(backend_->mixerFormat().format), 16);
   const fs::path ogg = scratch("tone.ogg"), aac = scratch("noise.aac");
   ASSERT_TRUE(sdltest::writeOggTone(ogg.string(), 0.5, 440, 22050, 1));
   ASSERT_TRUE(sdltest::writeFile(aac.string(), sdltest::makeAacNoise(44, 48000, 2)));
@@ -202,8 +202,8 @@ TEST(GameSounds, OggAndAacHoldTheSameSound) {
     ASSERT_TRUE(backend.audioOpen());
     ASSERT_TRUE(backend.loadSound(0, ogg.string())) << ogg;
     const Mix_Chunk* chunk = backend.chunk(0);
-    const auto spec = backend.mixerSpec();
-    const double oggSeconds = static_cast<double>(chunk->alen) / 2 / spec.channels / spec.rate;
+    const auto mixer = backend.mixerFormat();
+    const double oggSeconds = static_cast<double>(chunk->alen) / 2 / mixer.channels / mixer.rate;
     EXPECT_GT(rms(reinterpret_cast<const std::int16_t*>(chunk->abuf), chunk->alen / 2), 0.005) << ogg;
     const double aacSeconds = static_cast<double>(a.frames()) / a.sampleRate;
     // AAC streams carry up to two frames of encoder delay and padding.

@@ -105,7 +105,7 @@ void SdlBackend::openAudio() {
   int rate = 0, channels = 0;
   Uint16 format = 0;
   Mix_QuerySpec(&rate, &format, &channels);
-  spec_ = Spec{rate, format, channels};
+  mixer_ = MixerFormat{rate, format, channels};
   allocated_ = Mix_AllocateChannels(-1);
   audio_ = true;
   const char* driver = SDL_GetCurrentAudioDriver();
@@ -128,7 +128,7 @@ bool SdlBackend::loadAac(Sound& s, const std::string& path) {
   }
   if (!decoded.warning.empty()) std::fprintf(stderr, "roomescape: %s: %s\n", path.c_str(), decoded.warning.c_str());
   std::string error;
-  s.pcm = convertAudio(decoded, spec_.rate, spec_.format, spec_.channels, error);
+  s.pcm = convertAudio(decoded, mixer_.rate, mixer_.format, mixer_.channels, error);
   if (s.pcm.empty()) {
     std::fprintf(stderr, "roomescape: cannot convert %s for the mixer: %s\n", path.c_str(), error.c_str());
     return false;

@@ -59,12 +59,12 @@ class SdlBackend : public Backend {
 
   bool audioOpen() const { return audio_; }
   // The mixer's output: samples per second, SDL audio format, channels.
-  struct Spec {
+  struct MixerFormat {
     int rate = 0;
     std::uint16_t format = 0;
     int channels = 0;
   };
-  Spec mixerSpec() const { return spec_; }
+  MixerFormat mixerFormat() const { return mixer_; }
   // The loaded sound in the mixer's format (tests); null when it is not loaded.
   const Mix_Chunk* chunk(int sound) const;
   bool statusBarHidden() const { return statusBarHidden_; }
@@ -82,7 +82,7 @@ class SdlBackend : public Backend {
   Platform platform_;
   bool scripted_;
   bool audio_ = false;
-  Spec spec_;
+  MixerFormat mixer_;
   int allocated_ = 0;
   std::map<int, Sound> sounds_;
   std::map<int, int> loopingWithoutDevice_;  // isPlaying without an audio device
