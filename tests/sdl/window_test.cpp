@@ -275,6 +275,7 @@ TEST_F(WindowTest, AlertBoxAnswersWithTheButtonPressedAfterTheHandlerReturned) {
 struct ScriptRun {
   int status = -1;
   std::string log;
+  std::string errors;  // what the run said on standard error, shown when it fails
   double seconds = 0;
 };
 
@@ -293,7 +294,7 @@ ScriptRun runScript(const std::string& text, const engine::GameStart& start, eng
   const auto t0 = Clock::now();
   run.status = engine::runWindow(options, config, start, &in);
   run.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
-  testing::internal::GetCapturedStderr();
+  run.errors = testing::internal::GetCapturedStderr();
   run.log = testing::internal::GetCapturedStdout();
   return run;
 }
@@ -323,7 +324,7 @@ TEST_F(ScriptInWindow, ReplaysAtRealSpeedWithTheHeadlessClockAndLog) {
           e.showAlert("Probe", "Answer me", {"One", "Two"}, [&answer](std::optional<int> b) { answer = b; });
         });
       });
-  EXPECT_EQ(run.status, 0) << run.log;
+  EXPECT_EQ(run.status, 0) << run.log << run.errors;
   // The waits (100 + 50 + 50 + 250 ms) took real time, and the clock moved by them alone.
   EXPECT_GE(run.seconds, 0.45);
   EXPECT_NE(run.log.find("{\"t\":200,\"event\":\"state\",\"scene\":\"probe\",\"alerts\":[\"Probe\"]"), std::string::npos)
@@ -360,7 +361,7 @@ TEST_F(ScriptInWindow, EndsWithTheExitStatusOfTheScript) {
   for (const Case& c : cases) {
     std::vector<Touch> touches;
     const ScriptRun run = runScript(c.script, [&](engine::Engine& e) { showProbe(e, touches); }, {160, 240});
-    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.log;
+    EXPECT_EQ(run.status, c.status) << c.what << "\n" << run.log << run.errors;
     EXPECT_NE(run.log.find(c.logged), std::string::npos) << c.what << "\n" << run.log;
   }
 }
@@ -376,7 +377,7 @@ TEST_F(ScriptInWindow, ClosingTheWindowEndsTheRun) {
       SDL_PushEvent(&quit);
     });
   }, {160, 240});
-  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_LT(run.seconds, 10);
   EXPECT_EQ(run.log.find("\"event\":\"state\""), std::string::npos) << "the run went on after the window closed";
 }
