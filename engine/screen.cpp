@@ -1,6 +1,7 @@
 #include "engine/screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -11,7 +12,16 @@ Screen::Screen(int pixelWidth, int pixelHeight)
   oy_ = (h_ - kContentHeight * scale_) / 2;
 }
 
-Point Screen::toContent(Point p) const { return {(p.x - ox_) / scale_, (p.y - oy_) / scale_}; }
+namespace {
+
+// Content points are kept to a billionth of a unit, far below a device pixel: at scales such as
+// 2.0833 a whole content point turned into pixels and back would come out 1e-14 off, and land on
+// the wrong side of a hotspot's edge.
+double snapped(double v) { return std::round(v * 1e9) / 1e9; }
+
+}  // namespace
+
+Point Screen::toContent(Point p) const { return {snapped((p.x - ox_) / scale_), snapped((p.y - oy_) / scale_)}; }
 
 Point Screen::toDevice(Point p) const { return {p.x * scale_ + ox_, p.y * scale_ + oy_}; }
 

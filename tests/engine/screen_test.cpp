@@ -31,6 +31,23 @@ TEST(Screen, LetterboxMapsBothWays) {
   }
 }
 
+// A scripted point goes to device pixels and back through the real input path; at scales that
+// are not round in binary it must still come back exactly, or a point on a hotspot's edge would
+// fall on the wrong side of it.
+TEST(Screen, ContentPointsSurviveTheTripThroughPixels) {
+  for (const auto& [w, h] : {std::pair{1000, 1000}, {768, 1024}, {1536, 2048}, {1242, 2208}, {750, 1334}}) {
+    const Screen s(w, h);
+    int off = 0;
+    for (double x = 0; x <= 320; x += 0.5) {
+      for (double y : {-10.0, 0.0, 130.0, 249.5, 250.0, 360.0, 480.0}) {
+        const Point back = s.toContent(s.toDevice({x, y}));
+        if (back.x != x || back.y != y) ++off;
+      }
+    }
+    EXPECT_EQ(off, 0) << w << "x" << h;
+  }
+}
+
 TEST(Screen, PictureVariantByScaleWithFallback) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("variants-" + std::to_string(::getpid()));
