@@ -246,6 +246,11 @@ std::vector<ObjectPtr> Engine::receiversAt(Point p) const {
   return out;
 }
 
+bool Engine::reaches(const DisplayObject& object, Point content) const {
+  const std::vector<ObjectPtr> receivers = receiversAt(content);
+  return std::any_of(receivers.begin(), receivers.end(), [&](const ObjectPtr& r) { return r.get() == &object; });
+}
+
 namespace {
 // Shown, and in the tree of the scene on screen or the overlay.
 bool onScreen(const DisplayObject& o, const Scene* current, const Group& overlay) {

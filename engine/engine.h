@@ -108,6 +108,9 @@ class Engine {
   // lies under the finger (a dragged piece that a quick finger may leave behind).
   void followTouch(DisplayObject* object, int id);
   bool touchDown(int id = 0) const { return touches_.count(id) != 0; }
+  // Whether a touch at this content point would reach the object (shown, under the point, not
+  // clipped away by a scroll view).
+  bool reaches(const DisplayObject& object, Point content) const;
 
   int addKeyListener(KeyListener listener);
   void removeKeyListener(int id);

@@ -89,6 +89,8 @@ class LevelSelect final : public engine::Scene {
           }
           break;
         case engine::TouchPhase::Ended:
+          // A finger lifted away from the cell without moving there (no moves between) chose nothing.
+          if (!engine().reaches(*self, {e.x, e.y})) break;
           globals().levelInPlay = level;
           engine().gotoScene(roomSceneName(level));
           break;
