@@ -1,5 +1,6 @@
 #include "shell/settings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -20,6 +21,17 @@ bool isLevelData(const nlohmann::json& v) {
   return true;
 }
 
+// A whole number written with a fraction part ("12.0", as some JSON writers put it) is the same
+// number, and saved progress: it is taken, and kept from now on as 12.
+bool wholeNumber(nlohmann::json& v) {
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d != std::floor(d) || std::abs(d) > 9e15) return false;
+    v = static_cast<std::int64_t>(d);
+  }
+  return v.is_number_integer();
+}
+
 nlohmann::json levelDataDefault() {
   nlohmann::json list = nlohmann::json::array();
   for (int i = 1; i <= 100; ++i) {
@@ -31,7 +43,7 @@ nlohmann::json levelDataDefault() {
 
 struct KnownField {
   const char* name;
-  std::function<bool(const nlohmann::json&)> valid;
+  std::function<bool(nlohmann::json&)> accept;  // may tidy the value it accepts
   std::function<nlohmann::json()> fallback;
 };
 
@@ -41,14 +53,14 @@ const std::vector<KnownField>& knownFields() {
       {"soundOn", [](const nlohmann::json& v) { return v.is_boolean(); }, [] { return nlohmann::json(true); }},
       // Level 1 is always open: a level below 1 would lock the whole game.
       {"lastLevelOpened",
-       [](const nlohmann::json& v) { return v.is_number_integer() && v.get<std::int64_t>() >= 1; },
+       [](nlohmann::json& v) { return wholeNumber(v) && v.get<std::int64_t>() >= 1; },
        [] { return nlohmann::json(1); }},
       {"levelData", isLevelData, levelDataDefault},
       {"latesthighlight", [](const nlohmann::json& v) { return v.is_string(); },
        [] { return nlohmann::json("#ZadoVezido : Find the way out"); }},
       {"ratedUsOnAppStore", [](const nlohmann::json& v) { return v.is_string(); },
        [] { return nlohmann::json("No"); }},
-      {"ratedUsCount", [](const nlohmann::json& v) { return v.is_number_integer(); },
+      {"ratedUsCount", [](nlohmann::json& v) { return wholeNumber(v); },
        [] { return nlohmann::json(0); }},
   };
   return fields;
@@ -133,7 +145,7 @@ std::vector<std::string> repairSettings(nlohmann::json& record) {
   if (!record.is_object()) record = nlohmann::json::object();
   for (const KnownField& f : knownFields()) {
     auto it = record.find(f.name);
-    if (it != record.end() && f.valid(*it)) continue;
+    if (it != record.end() && f.accept(*it)) continue;
     record[f.name] = f.fallback();
     repaired.push_back(f.name);
   }
