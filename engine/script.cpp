@@ -125,6 +125,11 @@ bool ScriptRunner::onScreen(Point content) const {
   return d.x >= -eps && d.y >= -eps && d.x <= s.pixelWidth() + eps && d.y <= s.pixelHeight() + eps;
 }
 
+int ScriptRunner::dragSteps(Point from, Point to) {
+  const double dist = std::hypot(to.x - from.x, to.y - from.y);
+  return static_cast<int>(std::ceil(dist / kDragStepUnits - 1e-9));
+}
+
 void ScriptRunner::touch(TouchPhase phase, Point content, bool mayTap) {
   Engine& e = host_.engine();
   e.touchAtPixel(phase, e.screen().toDevice(content), 0, mayTap);
@@ -138,8 +143,15 @@ std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c) {
   if (touchCommand) {
     if (!onScreen(c.a) || (c.kind == K::Drag && !onScreen(c.b))) return "the point is off the screen";
     const bool needsFinger = c.kind == K::Move || c.kind == K::Release;
-    if (needsFinger && !fingerDown_) return "no finger is down";
-    if (!needsFinger && fingerDown_) return "a finger is already down";
+    if (needsFinger != fingerDown_) {
+      // As on the phone, where the game follows the first finger alone: a second finger, or a
+      // move or lift with no finger down, reaches nothing. Its time still passes.
+      std::fprintf(stderr, "roomescape: script line %d: %s, so this touch reaches nothing\n", lineNumber_,
+                   fingerDown_ ? "a finger is already down" : "no finger is down");
+      if (c.kind == K::Tap) host_.wait(kTapHoldMs + kTapAfterMs);
+      if (c.kind == K::Drag) host_.wait(dragSteps(c.a, c.b) * kDragStepMs);
+      return std::nullopt;
+    }
   }
   switch (c.kind) {
     case K::Tap:
@@ -161,8 +173,7 @@ std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c) {
       break;
     case K::Drag: {
       touch(TouchPhase::Began, c.a);
-      const double dist = std::hypot(c.b.x - c.a.x, c.b.y - c.a.y);
-      const int steps = static_cast<int>(std::ceil(dist / kDragStepUnits - 1e-9));
+      const int steps = dragSteps(c.a, c.b);
       for (int i = 1; i <= steps; ++i) {
         host_.wait(kDragStepMs);
         const double f = static_cast<double>(i) / steps;
@@ -203,6 +214,7 @@ std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c) {
 
 std::optional<int> ScriptRunner::runLine(const std::string& line, int number) {
   Engine& e = host_.engine();
+  lineNumber_ = number;
   const ParsedLine parsed = parseScriptLine(line);
   std::optional<std::string> bad;
   if (auto* err = std::get_if<ScriptError>(&parsed)) bad = err->message;

@@ -62,8 +62,10 @@ class ScriptRunner {
   std::optional<std::string> execute(const ScriptCommand& c);  // the reason a line is bad
   bool onScreen(Point content) const;
   void touch(TouchPhase phase, Point content, bool mayTap = true);
+  static int dragSteps(Point from, Point to);  // moves of at most kDragStepUnits each
 
   ScriptHost& host_;
+  int lineNumber_ = 0;  // the line being run, for messages
   bool fingerDown_ = false;
   bool failed_ = false;
 };

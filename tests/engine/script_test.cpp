@@ -113,8 +113,6 @@ TEST(ScriptRun, BadLinesStopTheRunWithAnErrorEntry) {
       {"dismiss\n", 1},
       {"tap 400 100\n", 1},                // off a 640x960 screen: beyond x 320
       {"tap 100 -20\n", 1},                // no band above the content on a 2:3 screen
-      {"move 10 10\n", 1},                 // no finger is down
-      {"press 10 10\npress 20 20\n", 2},   // one finger at a time
   };
   for (const Case& c : cases) {
     Session r;
@@ -124,6 +122,32 @@ TEST(ScriptRun, BadLinesStopTheRunWithAnErrorEntry) {
     EXPECT_EQ(r.log.back()["event"], "error") << c.script;
     EXPECT_EQ(r.log.back()["line"], c.errorLine) << c.script;
   }
+}
+
+// The game follows one finger, as on the phone: a touch command that the finger cannot make (a
+// second finger, a move or lift with none down) reaches nothing, but its time passes and the
+// run goes on.
+TEST(ScriptRun, TouchesTheOneFingerCannotMakeReachNothing) {
+  Session r;
+  std::vector<std::string> got;
+  r.f.show("fixture", [&](LambdaScene& s) {
+    auto button = makeRect(100, 100, 40, 40);
+    button->onTouch = [&](const TouchEvent& e) { return got.push_back(toString(e.phase)), true; };
+    s.insert(button);
+  });
+  r.log.clear();
+  EXPECT_EQ(r.go("move 100 100\n"
+                 "release 100 100\n"
+                 "press 100 100\n"
+                 "tap 100 100\n"          // a second finger: 100 ms pass
+                 "drag 100 100 110 100\n" // two 16 ms steps pass
+                 "press 100 100\n"
+                 "release 100 100\n"
+                 "state\n"),
+            0);
+  EXPECT_EQ(got, (std::vector<std::string>{"began", "ended"}));
+  ASSERT_EQ(r.events(), (std::vector<std::string>{"state"}));
+  EXPECT_EQ(r.log[0]["t"], 100 + 32);
 }
 
 TEST(ScriptRun, QuitEndsTheRunAndShotWritesAPicture) {
