@@ -159,12 +159,38 @@ void JsonStore::removeStaleTemporaries(const std::string& name) const {
   }
 }
 
+fs::path JsonStore::asideName(const std::string& name, int n) const {
+  return pathOf(name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)));
+}
+
+std::optional<fs::path> JsonStore::keepCopy(const std::string& name) const {
+  const fs::path from = pathOf(name);
+  std::error_code ec;
+  for (int n = 1; n < 10000; ++n) {
+    const fs::path to = asideName(name, n);
+    if (fs::exists(to, ec)) continue;
+    // A second name for the same bytes: saves replace the original name, never these bytes.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+      syncFolder(folder_);
+      return to;
+    }
+    if (errno == EEXIST) continue;
+    // Some file systems have no hard links: copy the bytes (never over an existing file).
+    if (fs::copy_file(from, to, fs::copy_options::none, ec)) {
+      syncFolder(folder_);
+      return to;
+    }
+    std::fprintf(stderr, "roomescape: cannot keep a copy of %s: %s\n", from.c_str(), ec.message().c_str());
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 std::optional<fs::path> JsonStore::setAside(const std::string& name) const {
   const fs::path from = pathOf(name);
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
-    const fs::path to =
-        pathOf(name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)));
+    const fs::path to = asideName(name, n);
     if (fs::exists(to, ec)) continue;
     // link() never replaces an existing file, unlike rename(); then drop the old name.
     if (::link(from.c_str(), to.c_str()) == 0) {

@@ -40,6 +40,9 @@ class JsonStore {
   // Moves a damaged file aside, beside it, under a name that is not taken
   // ("settings.json.damaged", "settings.json.damaged-2", ...). Returns the new path.
   std::optional<std::filesystem::path> setAside(const std::string& name) const;
+  // Keeps the file as it is now under such a name too, and leaves it in place: the next save
+  // replaces the original name, and the kept copy stays as it was.
+  std::optional<std::filesystem::path> keepCopy(const std::string& name) const;
 
   // Removes temporary files that a save killed before its rename left behind (those of
   // processes that are gone).
@@ -50,6 +53,9 @@ class JsonStore {
   bool stopBeforeRenameForTest = false;
 
  private:
+  // The n-th name for a file moved or copied aside: "settings.json.damaged", then "-2", ...
+  std::filesystem::path asideName(const std::string& name, int n) const;
+
   std::filesystem::path folder_;
 };
 

@@ -135,8 +135,11 @@ void loadSettings(engine::Engine& engine) {
   if (!repaired.empty()) {
     std::string names;
     for (const std::string& field : repaired) names += (names.empty() ? "" : ", ") + field;
-    std::fprintf(stderr, "roomescape: %s: missing or not as expected, so given their first values: %s\n",
-                 kSettingsFile, names.c_str());
+    // The next save writes the repaired record: the file as the player had it is kept beside it.
+    const auto kept = engine.store().keepCopy(kSettingsFile);
+    std::fprintf(stderr, "roomescape: %s: missing or not as expected, so given their first values: %s%s\n",
+                 kSettingsFile, names.c_str(),
+                 kept ? ("; the file as it was is kept as " + kept->filename().string()).c_str() : "");
   }
 }
 

@@ -91,6 +91,20 @@ TEST(JsonStore, SetAsideNeverOverwritesAnEarlierDamagedFile) {
   EXPECT_EQ(dir.read(second->filename().string()), "second");
 }
 
+TEST(JsonStore, KeptCopyStaysAsItWasWhenTheFileIsSavedOver) {
+  TempDir dir;
+  JsonStore store(dir.path);
+  dir.write("settings.json.damaged", "earlier");
+  dir.write("settings.json", R"({"lastLevelOpened":"12"})");
+  const auto kept = store.keepCopy("settings.json");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->filename(), "settings.json.damaged-2");
+  ASSERT_TRUE(store.save("settings.json", nlohmann::json{{"lastLevelOpened", 1}}));
+  EXPECT_EQ(dir.read("settings.json.damaged-2"), R"({"lastLevelOpened":"12"})");
+  EXPECT_EQ(dir.read("settings.json.damaged"), "earlier");
+  EXPECT_EQ(store.load("settings.json").value["lastLevelOpened"], 1);
+}
+
 TEST(JsonStore, TextsThatAreNotUtf8AreSavedNotRefused) {
   TempDir dir;
   JsonStore store(dir.path);

@@ -1,6 +1,6 @@
 // Damaged and hostile settings files: for each, the game starts, reaches the menu and the level
-// select, level 1 is playable to its door, nothing crashes or hangs, a file that could not be
-// used is kept aside, and the next save writes a sound record.
+// select, level 1 is playable to its door, nothing crashes or hangs, the file as it was is kept
+// aside byte for byte, and the next save writes a sound record.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,8 @@ namespace {
 struct Hostile {
   const char* what;
   std::string text;
-  bool keptAside;  // the file cannot be used at all: moved aside, the defaults used
+  bool keptAside;  // the file cannot be used at all: moved aside, the defaults used (else the
+                   // fields that are wrong are repaired, and the file is copied aside first)
 };
 
 std::string record(const std::string& fields) {
@@ -79,11 +80,13 @@ TEST(HostileSettings, GameStartsAndLevelOneIsPlayable) {
     EXPECT_NE(log.find(R"("event":"scene","name":"levels")"), std::string::npos);
     EXPECT_NE(log.find(R"("event":"scene","name":"level2")"), std::string::npos) << log.substr(0, 2000);
     EXPECT_EQ(testsupport::settingsProblem(data / "settings.json"), "");
-    EXPECT_EQ(fs::exists(data / "settings.json.damaged"), h.keptAside);
-    if (h.keptAside) {
-      std::ifstream kept(data / "settings.json.damaged", std::ios::binary);
-      const std::string text((std::istreambuf_iterator<char>(kept)), {});
-      EXPECT_TRUE(text == h.text) << "the damaged file is kept as it was";
+    // Moved aside or, where only some fields were repaired, copied: the original is kept whole.
+    std::ifstream kept(data / "settings.json.damaged", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(kept)), {});
+    EXPECT_TRUE(text == h.text) << "the damaged file is kept as it was";
+    if (h.keptAside) {  // played on from the first-run record: level 1 done opens level 2
+      std::ifstream saved(data / "settings.json");
+      EXPECT_EQ(nlohmann::json::parse(saved, nullptr, false).value("lastLevelOpened", 0), 2);
     }
   }
   std::printf("%d hostile files tried\n", tried);
