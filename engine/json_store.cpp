@@ -159,56 +159,37 @@ void JsonStore::removeStaleTemporaries(const std::string& name) const {
   }
 }
 
-fs::path JsonStore::asideName(const std::string& name, int n) const {
-  return pathOf(name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)));
-}
-
-std::optional<fs::path> JsonStore::keepCopy(const std::string& name) const {
+// Gives the file a free ".damaged" name beside it, never replacing a file already there: a hard
+// link first (link() never replaces, unlike rename()), then, where the file system has none, a
+// rename or a copy. Moving drops the original name; keeping leaves it for the next save to replace.
+std::optional<fs::path> JsonStore::placeAside(const std::string& name, bool keepOriginal) const {
   const fs::path from = pathOf(name);
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
-    const fs::path to = asideName(name, n);
+    const fs::path to = pathOf(name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)));
     if (fs::exists(to, ec)) continue;
-    // A second name for the same bytes: saves replace the original name, never these bytes.
     if (::link(from.c_str(), to.c_str()) == 0) {
-      syncFolder(folder_);
-      return to;
+      if (!keepOriginal) ::unlink(from.c_str());
+    } else if (errno == EEXIST) {
+      continue;
+    } else {
+      const bool placed = keepOriginal ? fs::copy_file(from, to, fs::copy_options::none, ec)
+                                       : ::rename(from.c_str(), to.c_str()) == 0;
+      if (!placed) {
+        const std::string why = keepOriginal ? ec.message() : std::strerror(errno);
+        std::fprintf(stderr, "roomescape: cannot %s %s aside: %s\n", keepOriginal ? "keep a copy of" : "move",
+                     from.c_str(), why.c_str());
+        return std::nullopt;
+      }
     }
-    if (errno == EEXIST) continue;
-    // Some file systems have no hard links: copy the bytes (never over an existing file).
-    if (fs::copy_file(from, to, fs::copy_options::none, ec)) {
-      syncFolder(folder_);
-      return to;
-    }
-    std::fprintf(stderr, "roomescape: cannot keep a copy of %s: %s\n", from.c_str(), ec.message().c_str());
-    return std::nullopt;
+    syncFolder(folder_);
+    return to;
   }
   return std::nullopt;
 }
 
-std::optional<fs::path> JsonStore::setAside(const std::string& name) const {
-  const fs::path from = pathOf(name);
-  std::error_code ec;
-  for (int n = 1; n < 10000; ++n) {
-    const fs::path to = asideName(name, n);
-    if (fs::exists(to, ec)) continue;
-    // link() never replaces an existing file, unlike rename(); then drop the old name.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-      ::unlink(from.c_str());
-      syncFolder(folder_);
-      return to;
-    }
-    if (errno == EEXIST) continue;
-    // Some file systems have no hard links: fall back to a rename onto the free name.
-    if (::rename(from.c_str(), to.c_str()) == 0) {
-      syncFolder(folder_);
-      return to;
-    }
-    std::fprintf(stderr, "roomescape: cannot move %s aside: %s\n", from.c_str(),
-                 std::strerror(errno));
-    return std::nullopt;
-  }
-  return std::nullopt;
-}
+std::optional<fs::path> JsonStore::setAside(const std::string& name) const { return placeAside(name, false); }
+
+std::optional<fs::path> JsonStore::keepCopy(const std::string& name) const { return placeAside(name, true); }
 
 }  // namespace engine

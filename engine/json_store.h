@@ -53,8 +53,7 @@ class JsonStore {
   bool stopBeforeRenameForTest = false;
 
  private:
-  // The n-th name for a file moved or copied aside: "settings.json.damaged", then "-2", ...
-  std::filesystem::path asideName(const std::string& name, int n) const;
+  std::optional<std::filesystem::path> placeAside(const std::string& name, bool keepOriginal) const;
 
   std::filesystem::path folder_;
 };
