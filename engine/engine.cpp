@@ -121,7 +121,12 @@ Engine::Engine(EngineConfig config, Backend& backend)
   scenes_.onShown = [this](const Scene& scene) { log_.emit(now_, "scene", {{"name", scene.name()}}); };
 }
 
-Engine::~Engine() { clearHandlers(*overlay_); }
+// The scenes go first, while the timers, key listeners, sound channels and the log that their
+// hide and destroy steps may use are all still there; then the overlay lets go of its handlers.
+Engine::~Engine() {
+  scenes_.shutDown();
+  clearHandlers(*overlay_);
+}
 
 // ---- time ----
 

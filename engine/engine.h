@@ -182,7 +182,7 @@ class Engine {
   EventLog log_;
   JsonStore store_;
   std::mt19937_64 random_;
-  SceneDirector scenes_;
+  SceneDirector scenes_;  // shut down by ~Engine before any member is destroyed
   GroupPtr overlay_ = makeGroup();
   Transitions transitions_;
   Timers timers_;
