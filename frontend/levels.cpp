@@ -36,7 +36,7 @@ const char* const kCompletionFlags[] = {
 
 class LevelSelect final : public engine::Scene {
   void showBefore() override {
-    while (!view().children().empty()) view().remove(view().children().back().get());
+    view().removeAll();
     scroll_ = engine::makeScrollView(engine(), 0, 80, 320, 355, 600);
     auto back = artassets::getBackIcon(engine(), 50, 50);
     const std::int64_t opened = gamesettings().lastLevelOpened();

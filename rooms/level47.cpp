@@ -44,6 +44,8 @@ class Level47 final : public Room {
   bool joined = false;
 
   void build() override {
+    joinCount = 0;
+    joined = false;
     const auto briefcase = level47art::getBriefcase();
     rod = briefcase[1];
     hook = briefcase[2];
