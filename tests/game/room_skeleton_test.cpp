@@ -206,3 +206,38 @@ TEST(RoomSkeleton, ARoomShownAgainWhileItStillExistsIsBuiltFromEmpty) {
   EXPECT_EQ(countTree(room->view()), once);
 }
 
+// The content size is there from the start: a room entered straight away, with no menu loaded
+// before it (a test, a direct start, a resumed run), lies out as it does after the menu.
+TEST(RoomSkeleton, ARoomEnteredWithoutTheMenuLaysOutAsAfterIt) {
+  const auto layout = [](engine::Engine& e) {
+    globals().levelInPlay = 1;
+    e.gotoScene("level1");
+    e.scenes().flush();
+    return e.stateFields()["objects"];
+  };
+  engine::LogFields afterMenu;
+  {
+    Game g;
+    afterMenu = layout(*g.engine);
+  }
+  resetGlobals();
+  const auto data = std::filesystem::temp_directory_path() / ("no-menu-" + std::to_string(::getpid()));
+  engine::HeadlessBackend backend;
+  engine::EngineConfig config;
+  config.assetsRoot = ASSETS_ROOT;
+  config.dataDir = data.string();
+  {
+    engine::Engine e(config, backend);
+    const engine::LogFields direct = layout(e);
+    for (const auto& o : direct) {
+      if (o.value("file", "") == "assets/numpad/numpad.jpg") {
+        EXPECT_GT(o["x"].get<double>() - 150, 320) << "keypad off screen";
+      }
+      if (o.value("name", "") == "homeKey") {
+        EXPECT_EQ(o["x"], 290);
+      }
+    }
+    EXPECT_EQ(direct, afterMenu);
+  }
+  std::filesystem::remove_all(data);
+}
