@@ -26,6 +26,8 @@ struct Globals {
 
   bool flag(const std::string& name) const;
   void setFlag(const std::string& name, bool value) { completionFlags[name] = value; }
+  // Every flag written so far becomes false: each panel unsolved, whatever its name.
+  void clearCompletionFlags();
 };
 
 // The one table of the run.
