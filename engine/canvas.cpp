@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/fonts.h"
 
 namespace engine {
 
@@ -241,7 +240,7 @@ SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, 
     *h = it->second.h;
     return it->second.texture;
   }
-  TTF_Font* font = FontBook::instance().font(pixelSize);
+  TTF_Font* font = engine_.fonts().font(pixelSize);
   if (!font || o.text.empty()) return nullptr;
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, o.text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
   if (!s) return nullptr;
