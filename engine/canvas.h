@@ -45,6 +45,8 @@ class Canvas {
     bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
   };
   const Picture* picture(const std::string& file, double exposure);
+  const Picture* brightened(const std::string& file, int exposureKey);
+  SDL_Surface* readBack(const Picture& picture);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
   void drawItem(const DrawItem& item);
   void drawImage(const DrawItem& item, const Affine& device);
@@ -70,6 +72,7 @@ class Canvas {
   std::size_t cachedBytes_ = 0;
   std::size_t budget_ = 64u << 20;
   std::vector<std::string> decoded_;
+  bool readBackFailed_ = false;  // said once
 };
 
 // Writes what the renderer drew into a PNG file; false with a message on failure.
