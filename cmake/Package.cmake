@@ -11,10 +11,12 @@ set(CPACK_PACKAGE_VENDOR "${ROOMESCAPE_DEVELOPER}")
 set(CPACK_PACKAGE_CONTACT "${ROOMESCAPE_DEVELOPER} <roomescape@ourstudio.invalid>"
     CACHE STRING "The package's maintainer, name and e-mail address")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "room-escape puzzle game of fifty rooms")
+# The long description, in lines of under 80 columns as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Each of the fifty rooms is a full-screen picture: touch it to change the room, find the\n"
-    "things that go into the inventory bar, crack keypad codes, set letter, digit, colour and\n"
-    "turning wheels, sort objects into bins, and open the door to the next room.")
+    "Each of the fifty rooms is a full-screen picture: touch it to change the\n"
+    "room, find the things that go into the inventory bar, crack keypad codes,\n"
+    "set letter, digit, colour and turning wheels, sort objects into bins, and\n"
+    "open the door to the next room.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES ON)
 
