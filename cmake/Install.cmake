@@ -66,7 +66,7 @@ else()
   set(_re_man "${_re_staged}/roomescape.6")
 endif()
 
-add_custom_target(install_files ALL DEPENDS ${_re_icons} "${_re_man}")
+add_custom_target(desktop_files ALL DEPENDS ${_re_icons} "${_re_man}")
 
 configure_file("${_re_dist}/roomescape.metainfo.xml.in"
                "${_re_staged}/${ROOMESCAPE_APP_ID}.metainfo.xml" @ONLY)
