@@ -43,7 +43,6 @@ void SceneDirector::shutDown() {
     scenes_.erase(scenes_.begin());
     gone->destroy();
   }
-  pending_.clear();
 }
 
 void SceneDirector::registerScene(const std::string& name, SceneFactory factory) {
