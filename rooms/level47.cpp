@@ -55,6 +55,7 @@ class Level47 final : public Room {
   void build() override {
     joinCount = 0;
     joined = false;
+    keyFished = false;
     const auto briefcase = level47art::getBriefcase();
     rod = briefcase[1];
     hook = briefcase[2];
