@@ -428,7 +428,10 @@ bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::s
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
   bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+  // Closed here, not by the writer, whose close does not report a write that failed (a full disk).
+  SDL_RWops* out = ok ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  ok = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+  if (out && SDL_RWclose(out) != 0) ok = false;
   if (!ok) std::fprintf(stderr, "roomescape: cannot write the picture %s: %s\n", path.c_str(), SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;
