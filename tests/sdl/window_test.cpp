@@ -357,6 +357,7 @@ TEST_F(ScriptInWindow, EndsWithTheExitStatusOfTheScript) {
       {"an answer with no alert open", "answer 1\n", 2, "\"event\":\"error\",\"line\":1"},
       {"quit", "quit\nwait 100000\n", 0, "\"event\":\"scene\""},
       {"a screenshot that cannot be written", "shot /nonexistent/dir/x.png\n", 1, "\"event\":\"scene\""},
+      {"a screenshot to a full disk", "shot /dev/full\nstate\n", 1, "\"event\":\"scene\""},
   };
   for (const Case& c : cases) {
     std::vector<Touch> touches;
@@ -380,6 +381,33 @@ TEST_F(ScriptInWindow, ClosingTheWindowEndsTheRun) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_LT(run.seconds, 10);
   EXPECT_EQ(run.log.find("\"event\":\"state\""), std::string::npos) << "the run went on after the window closed";
+}
+
+// The game itself in a window: while the walkthrough page is open, a touch on the play icon
+// beneath its rectangle reaches nothing; once it is closed, the same touch opens the level select.
+TEST_F(ScriptInWindow, TheGuidePageTakesTheTouchesInItsRectangle) {
+  const fs::path dir = scratch() / "guide";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "guide.script") << "tap 160 385\n"
+                                         "tap 160 260\n"
+                                         "wait 200\n"
+                                         "state\n"
+                                         "press 95 30\n"
+                                         "release 95 30\n"
+                                         "tap 160 260\n";
+  const std::string log = shell("('" GAME_BINARY "' --script '" + (dir / "guide.script").string() + "' --data-dir '" +
+                                (dir / "data").string() + "' --assets '" ROOMESCAPE_ASSETS_DIR
+                                "' --screen 320x480; echo exit=$?)");
+  EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+  const auto state = log.find("\"event\":\"state\",\"scene\":\"menu\"");
+  const auto closed = log.find("\"kind\":\"web-close\"");
+  const auto levels = log.find("\"event\":\"scene\",\"name\":\"levels\"");
+  ASSERT_NE(state, std::string::npos) << log;
+  EXPECT_NE(log.find("\"text\":\"The guide has opened\"", state), std::string::npos) << "the panel is drawn";
+  ASSERT_NE(closed, std::string::npos) << log;
+  ASSERT_NE(levels, std::string::npos) << log;
+  EXPECT_GT(levels, closed) << "the play icon beneath the page did nothing while it was open";
 }
 
 }  // namespace
