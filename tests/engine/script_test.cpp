@@ -227,7 +227,10 @@ TEST(ScriptRun, AnErrorQuotesOnlyTheStartOfALongLine) {
 // A script that is a folder, or that cannot be read, is refused with status 2 and a message,
 // never run as an empty script.
 TEST(ScriptRun, AScriptThatCannotBeReadExitsWithStatusTwo) {
-  const std::string folder = std::filesystem::temp_directory_path().string();
+  // A folder that holds an (empty) assets/ folder, as the game asks.
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("script-read-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "assets");
+  const std::string folder = root.string();
   struct Case {
     std::string script;
     const char* says;
@@ -235,7 +238,7 @@ TEST(ScriptRun, AScriptThatCannotBeReadExitsWithStatusTwo) {
   for (const Case& c : {Case{folder, "is a folder"}, Case{"/nonexistent-folder/a.script", "cannot read the script"},
                         Case{"/proc/self/mem", "could not be read at line 1"}}) {
     const char* argv[] = {"roomescape", "--headless", "--script", c.script.c_str(), "--data-dir",
-                          folder.c_str(), "--assets", "/nonexistent-assets"};
+                          folder.c_str(), "--assets", folder.c_str()};
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     const int status = runApp(8, argv, [](Engine&) {});
@@ -244,4 +247,5 @@ TEST(ScriptRun, AScriptThatCannotBeReadExitsWithStatusTwo) {
     EXPECT_EQ(status, 2) << c.script;
     EXPECT_NE(err.find(c.says), std::string::npos) << err;
   }
+  std::filesystem::remove_all(root);
 }
