@@ -1,7 +1,5 @@
 #include "engine/json_store.h"
 
-#include "engine/json_salvage.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +11,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "engine/json_salvage.h"
 
 namespace engine {
 
