@@ -21,7 +21,8 @@ TEST(GuidePopup, AtMostOneAndGoneWhenTheMenuHides) {
   ASSERT_EQ(g.scene(), "levels");
   EXPECT_EQ(g.count("popup", "kind", "web-close"), 1) << "the page closes with the menu";
   EXPECT_TRUE(g.engine->overlay().children().empty());
-  for (const auto& o : g.engine->stateFields()["objects"]) EXPECT_NE(o.value("text", ""), "Close");
+  const engine::LogFields state = g.engine->stateFields();
+  for (const auto& o : state["objects"]) EXPECT_NE(o.value("text", ""), "Close");
 
   // Where the Close button stood, the level select's back icon takes the touch.
   g.tap(60, 40);
