@@ -288,7 +288,7 @@ void Canvas::drawShapePart(const DrawItem& item, const Affine& device, ShapePart
   local.ty = fy;
   std::vector<double> key = {static_cast<double>(part), static_cast<double>(o.type()), o.width, o.height,
                              o.cornerRadius, o.radius, part == ShapePart::Fill ? 0.0 : o.strokeWidth * scale,
-                             local.a, local.b, local.c, local.d, fx, fy};
+                             local.a, local.b, local.c, local.d, fx, fy, o.blend == BlendMode::Multiply ? 1.0 : 0.0};
   for (const Point& p : o.points) key.insert(key.end(), {p.x, p.y});
   // A shape reaching past the screen is cut to it, and that cut mask fits only where it was made.
   const Box reach = engine_.boundsOf(item);
@@ -306,12 +306,13 @@ void Canvas::drawShapePart(const DrawItem& item, const Affine& device, ShapePart
     const Contour outline = transformed(local, shapeOutline(o, scale));
     if (part == ShapePart::Fill) return {outline};
     return strokeBand(outline, deviceWidth(o.strokeWidth, scale));
-  }, limit);
+  }, limit, o.blend == BlendMode::Multiply);
   drawMask(mask, px, py, color, item.alpha, o.blend);
 }
 
 const Canvas::ShapeMask& Canvas::shapeMask(const std::vector<double>& key,
-                                           const std::function<std::vector<Contour>()>& contours, const Box& limit) {
+                                           const std::function<std::vector<Contour>()>& contours, const Box& limit,
+                                           bool forMultiply) {
   if (auto it = shapes_.find(key); it != shapes_.end()) {
     it->second.lastUse = frameNumber_;
     return it->second;
@@ -321,7 +322,10 @@ const Canvas::ShapeMask& Canvas::shapeMask(const std::vector<double>& key,
   const CoverageMask cover = coverage(contours(), limit);
   if (cover.w <= 0 || cover.h <= 0) return m;
   std::vector<Uint32> pixels(cover.alpha.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = (Uint32{cover.alpha[i]} << 24) | 0xffffffu;
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Uint32 a = cover.alpha[i];
+    pixels[i] = (a << 24) | (forMultiply ? a << 16 | a << 8 | a : 0xffffffu);
+  }
   m.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cover.w, cover.h);
   if (!m.texture) return m;
   SDL_UpdateTexture(m.texture, nullptr, pixels.data(), cover.w * 4);
@@ -338,7 +342,10 @@ void Canvas::drawMask(const ShapeMask& mask, int x, int y, const Color& color, d
   // Whole pixels, one texel to a pixel: every renderer copies the mask as it is.
   const SDL_Rect dst{x + mask.x, y + mask.y, mask.w, mask.h};
   SDL_SetTextureBlendMode(mask.texture, sdlBlend(blend));
-  SDL_SetTextureColorMod(mask.texture, byte(color.r), byte(color.g), byte(color.b));
+  // Multiplying, the colour carries the alpha as the mask's colour carries the share covered:
+  // what is beneath becomes dst * (1 - k + k * colour), k the share times the alpha.
+  const double tint = blend == BlendMode::Multiply ? color.a * alpha : 1;
+  SDL_SetTextureColorMod(mask.texture, byte(color.r * tint), byte(color.g * tint), byte(color.b * tint));
   SDL_SetTextureAlphaMod(mask.texture, byte(color.a * alpha));
   SDL_RenderCopy(renderer_, mask.texture, nullptr, &dst);
 }

@@ -62,6 +62,9 @@ class Canvas {
 
   // A shape's coverage as a white texture whose alpha is the share of each pixel covered; tinted
   // and blended when drawn. `x` and `y` place it relative to the whole pixel it was made for.
+  // Renderers multiply as dst * src + dst * (1 - srcA), which brightens what lies under a pixel
+  // left uncovered; a mask for multiplying holds its share in the colour too, so that such a pixel
+  // multiplies by black and leaves what is beneath as it was.
   struct ShapeMask {
     SDL_Texture* texture = nullptr;  // none when the shape covers no pixel
     int x = 0, y = 0, w = 0, h = 0;
@@ -71,7 +74,7 @@ class Canvas {
   void drawShapePart(const DrawItem& item, const Affine& device, ShapePart part, const Color& color);
   // The mask kept under `key`, made from `contours` (in device pixels, cut to `limit`) when there is none.
   const ShapeMask& shapeMask(const std::vector<double>& key, const std::function<std::vector<Contour>()>& contours,
-                             const Box& limit);
+                             const Box& limit, bool forMultiply = false);
   void drawMask(const ShapeMask& mask, int x, int y, const Color& color, double alpha, BlendMode blend);
   Box targetBox() const;
   void trimShapes();
