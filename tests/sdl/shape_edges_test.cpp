@@ -225,8 +225,15 @@ TEST(ShapeEdges, BlendModesHoldInsideAndAtTheEdges) {
       r->blend = c.blend;
       r->alpha = c.alpha;
       s.insert(r);
+      // Its mask's corners lie outside the circle: they must leave the background as it was.
+      auto round = engine::makeCircle(250, 100, 15);
+      round->fill = c.fill;
+      round->blend = c.blend;
+      round->alpha = c.alpha;
+      s.insert(round);
     });
     const Frame frame(f);
+    EXPECT_EQ(frame.at(471, 171), kBackgroundRgb) << c.what << ": beside the circle";
     const Rgb inside = frame.at(240, 200);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(inside[i], c.inside[i], 1) << c.what;
     EXPECT_EQ(frame.at(199, 200), kBackgroundRgb) << c.what;
