@@ -1,5 +1,7 @@
 // Draws the engine's frame into an SDL renderer: the same code draws a window and an offscreen
-// frame (a software renderer on a surface), so a screenshot shows what a player sees.
+// frame (a software renderer on a surface), so a screenshot shows what a player sees. Shapes are
+// drawn from masks of their smooth edges made on the CPU (shape_coverage.h), copied one texel
+// to a pixel, so that every renderer shows the same pixels.
 #pragma once
 
 #include <cstdint>
