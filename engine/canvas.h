@@ -40,9 +40,6 @@ class Canvas {
   void setCacheBudget(std::size_t bytes) { budget_ = bytes; }
   // Pictures decoded since the last call (for the benchmarks' floor).
   std::vector<std::string> takeDecoded();
-  // Shapes are drawn from masks of their smooth edges, kept across frames up to this many bytes.
-  std::size_t cachedShapes() const { return shapes_.size(); }
-  void setShapeBudget(std::size_t bytes) { shapeBudget_ = bytes; }
 
  private:
   struct Picture {
@@ -98,7 +95,7 @@ class Canvas {
   std::vector<std::string> decoded_;
   std::map<std::vector<double>, ShapeMask> shapes_;  // by what shapes the mask: see drawShapePart
   std::size_t shapeBytes_ = 0;
-  std::size_t shapeBudget_ = 16u << 20;
+  std::size_t shapeBudget_ = 16u << 20;  // masks drawn longest ago go beyond this many bytes
 };
 
 // Writes what the renderer drew into a PNG file; false with a message on failure.
