@@ -1,6 +1,7 @@
-// Level 9: the room of level 8 again, now with another board. A touch on the wall opens a panel
-// of seven letter wheels; set to AUSTRIA and closed with the red button, it opens the door. While
-// the panel is open the wall does not listen; it listens again only after a failed check.
+// Level 9: the room of level 8 again, now with another board and a cloth over the table. A touch
+// on the wall opens a panel of seven letter wheels; set to AUSTRIA and closed with the red button,
+// it opens the door. While the panel is open the wall does not listen; it listens again only after
+// a failed check.
 #include "framework/room.h"
 
 namespace game {
