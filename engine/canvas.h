@@ -25,7 +25,8 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  // Clears to black and draws every shown object, then the debug rectangles if asked for.
+  // Draws the backdrop over the whole screen (black where there is none), every shown object
+  // over it, then the debug rectangles if asked for.
   void drawFrame();
   // Decodes a picture ahead of need (the same cache that drawing uses).
   void preload(const std::string& file);
@@ -46,6 +47,7 @@ class Canvas {
   };
   const Picture* picture(const std::string& file, double exposure);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
+  void drawBackdrop();
   void drawItem(const DrawItem& item);
   void drawImage(const DrawItem& item, const Affine& device);
   void drawText(const DrawItem& item, const Affine& device);
