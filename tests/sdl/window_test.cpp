@@ -1,6 +1,7 @@
 // The real window under an X display (xvfb-run): clicks sent from outside with xdotool reach the
-// game as touches at the right content point at two window sizes, screenshots show the frame,
-// scripts replay through the real loop at real speed, and alert boxes answer by their buttons.
+// game as touches at the right content point at two window sizes, screenshots show the frame
+// (the backdrop in its bands however the window is pulled), scripts replay through the real loop
+// at real speed, and alert boxes answer by their buttons.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -207,6 +208,48 @@ TEST_F(WindowTest, OutsideClickIsATouchAtTheContentPointAtTwoSizes) {
     if (c.band.x >= 0) {
       EXPECT_EQ(pixel(c.band), (std::array<int, 3>{0, 0, 0})) << "the letterbox band";
     }
+    SDL_FreeSurface(shot);
+  }
+}
+
+// The backdrop fills the window's letterbox bands, wide or tall, and follows the window's size.
+TEST_F(WindowTest, BackdropFillsTheBandsAsTheWindowIsResized) {
+  open("roomescape probe backdrop", {320, 480});
+  {
+    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(green);
+    SDL_FillRect(green, nullptr, SDL_MapRGB(green->format, 0, 255, 0));
+    fs::create_directories(scratch() / "assets");
+    ASSERT_EQ(IMG_SavePNG(green, (scratch() / "assets" / "green.png").c_str()), 0);
+    SDL_FreeSurface(green);
+  }
+  engine_->setBackdrop(engine::Backdrop{"assets/green.png", 320, 480});
+  struct Case {
+    engine::PixelSize size;
+    engine::Point band;  // a device pixel in a band
+  };
+  for (const Case& c : {Case{{400, 300}, {50, 150}}, Case{{300, 600}, {150, 30}}}) {
+    SCOPED_TRACE(std::to_string(c.size.w) + "x" + std::to_string(c.size.h));
+    SDL_SetWindowSize(window_->window(), c.size.w, c.size.h);
+    ASSERT_TRUE(runUntil([&] { return engine_->screen().pixelWidth() == c.size.w &&
+                                      engine_->screen().pixelHeight() == c.size.h; },
+                         3000))
+        << "the engine's screen did not follow the window";
+    const fs::path file = scratch() / ("backdrop-" + std::to_string(c.size.w) + ".png");
+    ASSERT_TRUE(window_->shot(file.string()));
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_TRUE(loaded) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_TRUE(shot);
+    auto pixel = [&](engine::Point p) {
+      const Uint8* q = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(p.y) * shot->pitch +
+                       static_cast<int>(p.x) * 4;
+      return std::array<int, 3>{q[0], q[1], q[2]};
+    };
+    EXPECT_EQ(pixel(c.band), (std::array<int, 3>{0, 255, 0})) << "the backdrop in the band";
+    EXPECT_EQ(pixel(engine_->screen().toDevice({160, 240})), (std::array<int, 3>{255, 0, 0}))
+        << "the probe's rectangle over it";
     SDL_FreeSurface(shot);
   }
 }
