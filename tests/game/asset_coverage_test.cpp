@@ -27,7 +27,8 @@ void collect(const engine::Group& group, std::map<std::string, std::pair<double,
   }
 }
 
-void collectBackdrop(const engine::Backdrop* backdrop, std::map<std::string, std::pair<double, double>>& sizes) {
+void collectBackdrop(const engine::Backdrop* backdrop,
+                     std::map<std::string, std::pair<double, double>>& sizes) {
   if (!backdrop) return;
   auto& s = sizes[backdrop->file];
   s.first = std::max(s.first, backdrop->width);

@@ -65,6 +65,13 @@ struct Touch {
   double x, y;
 };
 
+// The red, green and blue of a device pixel of an RGBA32 surface.
+std::array<int, 3> rgb(const SDL_Surface* s, engine::Point p) {
+  const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<int>(p.y) * s->pitch;
+  const Uint8* q = row + static_cast<int>(p.x) * 4;
+  return {q[0], q[1], q[2]};
+}
+
 // A scene that fills the content area with one red rectangle and records what touches it.
 class ProbeScene : public engine::Scene {
  public:
@@ -137,6 +144,24 @@ class WindowTest : public testing::Test {
     loop_->runFor(300);  // mapped and drawn
   }
 
+  // The window's screenshot, written to a file of that name and read back as RGBA32; null, with
+  // a failure, when either step fails. The caller frees it.
+  SDL_Surface* screenshot(const std::string& name) {
+    const fs::path file = scratch() / (name + ".png");
+    if (!window_->shot(file.string())) {
+      ADD_FAILURE() << "no screenshot " << file;
+      return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+      ADD_FAILURE() << IMG_GetError();
+      return nullptr;
+    }
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return shot;
+  }
+
   // Runs the loop until `done` or `ms` pass.
   bool runUntil(const std::function<bool()>& done, int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
@@ -190,23 +215,13 @@ TEST_F(WindowTest, OutsideClickIsATouchAtTheContentPointAtTwoSizes) {
       EXPECT_NEAR(t.y, c.content.y, tolerance);
     }
 
-    const fs::path file = scratch() / ("shot-" + std::to_string(c.size.w) + ".png");
-    ASSERT_TRUE(window_->shot(file.string()));
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* shot = screenshot("shot-" + std::to_string(c.size.w));
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->w, c.size.w);
     EXPECT_EQ(shot->h, c.size.h);
-    auto pixel = [&](engine::Point p) {
-      const auto* row = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(p.y) * shot->pitch;
-      const Uint8* q = row + static_cast<int>(p.x) * 4;
-      return std::array<int, 3>{q[0], q[1], q[2]};
-    };
-    EXPECT_EQ(pixel(device), (std::array<int, 3>{255, 0, 0})) << "the probe's rectangle";
+    EXPECT_EQ(rgb(shot, device), (std::array<int, 3>{255, 0, 0})) << "the probe's rectangle";
     if (c.band.x >= 0) {
-      EXPECT_EQ(pixel(c.band), (std::array<int, 3>{0, 0, 0})) << "the letterbox band";
+      EXPECT_EQ(rgb(shot, c.band), (std::array<int, 3>{0, 0, 0})) << "the letterbox band";
     }
     SDL_FreeSurface(shot);
   }
@@ -235,20 +250,10 @@ TEST_F(WindowTest, BackdropFillsTheBandsAsTheWindowIsResized) {
                                       engine_->screen().pixelHeight() == c.size.h; },
                          3000))
         << "the engine's screen did not follow the window";
-    const fs::path file = scratch() / ("backdrop-" + std::to_string(c.size.w) + ".png");
-    ASSERT_TRUE(window_->shot(file.string()));
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* shot = screenshot("backdrop-" + std::to_string(c.size.w));
     ASSERT_TRUE(shot);
-    auto pixel = [&](engine::Point p) {
-      const Uint8* q = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(p.y) * shot->pitch +
-                       static_cast<int>(p.x) * 4;
-      return std::array<int, 3>{q[0], q[1], q[2]};
-    };
-    EXPECT_EQ(pixel(c.band), (std::array<int, 3>{0, 255, 0})) << "the backdrop in the band";
-    EXPECT_EQ(pixel(engine_->screen().toDevice({160, 240})), (std::array<int, 3>{255, 0, 0}))
+    EXPECT_EQ(rgb(shot, c.band), (std::array<int, 3>{0, 255, 0})) << "the backdrop in the band";
+    EXPECT_EQ(rgb(shot, engine_->screen().toDevice({160, 240})), (std::array<int, 3>{255, 0, 0}))
         << "the probe's rectangle over it";
     SDL_FreeSurface(shot);
   }
