@@ -1,7 +1,9 @@
 #include "engine/fonts.h"
 
 #include <SDL_ttf.h>
+#if ROOMESCAPE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@ constexpr double kMeasureScale = 4.0;
 
 std::string findFontFile() {
   std::string found;
+#if ROOMESCAPE_FONTCONFIG
   if (FcInit()) {
     for (const char* family : {"DejaVu Sans", "sans-serif"}) {
       FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
@@ -38,6 +41,7 @@ std::string findFontFile() {
     }
     FcFini();  // the game asks fontconfig once; give back all it holds
   }
+#endif
   if (found.empty()) {
     for (const char* p : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                           "/system/fonts/Roboto-Regular.ttf",

@@ -1,8 +1,12 @@
 #include "engine/script.h"
 
-#include <charconv>
+#include <locale.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -18,13 +22,23 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
+// A decimal number as the script writes it: an optional sign, digits with an optional point and
+// exponent. Read with strtod in the "C" locale (the browser's C++ library has no from_chars for
+// floating point); what strtod takes beyond that (blanks, hexadecimal) is refused here.
 std::optional<double> number(const std::string& text) {
-  double v = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;
-  auto [ptr, ec] = std::from_chars(begin, end, v);
-  if (ec != std::errc() || ptr != end || !std::isfinite(v)) return std::nullopt;
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  std::size_t at = 0;
+  if (at < text.size() && text[at] == '+') ++at;
+  if (at < text.size() && text[at] == '-') ++at;
+  if (at >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) {
+    return std::nullopt;
+  }
+  if (text.compare(at, 2, "0x") == 0 || text.compare(at, 2, "0X") == 0) return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const char* begin = text.c_str() + (text[0] == '+' ? 1 : 0);
+  const double v = strtod_l(begin, &end, cLocale);
+  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
