@@ -1,0 +1,385 @@
+// The page around the game: loads the code with a progress bar, fetches the pictures of the
+// screen's scale scene by scene (the next room's while the current one is played), draws the
+// game's alerts as a dialog over it, opens its links, and turns the browser's Back into the
+// phone's. The game itself is game.js and game.wasm; it calls in here through Module.page.
+(function () {
+  'use strict';
+
+  var canvas = document.getElementById('canvas');
+  var loading = document.getElementById('loading');
+  var progress = document.getElementById('progress');
+  var dialogs = document.getElementById('dialogs');
+
+  // How many files are fetched at once.
+  var FETCHES_AT_ONCE = 6;
+
+  // The service worker comes once the game is on screen: its first store of the page's files
+  // then comes from the browser's cache instead of a second download beside the first.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !/^https?:$/.test(location.protocol)) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('roomescape: no offline play on this browser: ' + e);
+    });
+  }
+
+  // What the page fetched goes into the service worker's store too, so files fetched before the
+  // worker ran are kept as well.
+  var kept = {};
+  function keep(url, response) {
+    if (!window.caches || !site || !site.version) return;
+    caches.open('roomescape-' + site.version).then(function (store) {
+      return store.put(url, response);
+    }).then(function () {
+      kept[url] = true;
+    }, function () {
+      // No room to keep it: it is fetched again next time.
+    });
+  }
+
+  // ---- progress: the code and the menu's pictures ----
+
+  var expected = 0;
+  var received = 0;
+  function showProgress() {
+    var share = expected > 0 ? Math.min(1, received / expected) : 0;
+    progress.style.width = Math.round(share * 100) + '%';
+    loading.setAttribute('aria-valuenow', String(Math.round(share * 100)));
+  }
+
+  // Fetches `url` whole, counting its bytes into the progress bar while `counted` is true.
+  function fetchBytes(url, counted) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      keep(url, response.clone());
+      if (!counted() || !response.body || !response.body.getReader) return response.arrayBuffer();
+      var reader = response.body.getReader();
+      var parts = [];
+      var length = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var all = new Uint8Array(length);
+            var at = 0;
+            parts.forEach(function (p) { all.set(p, at); at += p.length; });
+            return all.buffer;
+          }
+          parts.push(step.value);
+          length += step.value.length;
+          if (counted()) {
+            received += step.value.length;
+            showProgress();
+          }
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  // ---- the pictures and sounds, by scene ----
+
+  var site = null;          // site.json: the groups of files by scene, and each file's size
+  var suffix = null;        // "@2x": the game's choice of picture variant
+  var platform = null;      // what the game believes it runs on: its sounds follow
+  var state = {};           // a file on the server: 'queued', 'fetching', 'in' or 'missing'
+  var bytes = {};           // fetched files not yet written into the game's file system
+  var order = [];           // groups, the most wanted first
+  var running = 0;
+  var runtimeReady = false;
+  var menuCounted = true;   // the menu's files count in the progress bar
+
+  // The file the game will open for `path`: the best variant of a picture that the site has
+  // (as the engine looks: @4x, then @2x, then 1x), the sound format of its platform.
+  function variantOf(path) {
+    var m = /^(.*)(\.(png|jpg))$/.exec(path);
+    if (!m) return path;
+    var tries = suffix === '@4x' ? ['@4x', '@2x', ''] : suffix === '@2x' ? ['@2x', ''] : [''];
+    for (var i = 0; i < tries.length; i++) {
+      var candidate = m[1] + tries[i] + m[2];
+      if (candidate in site.sizes) return candidate;
+    }
+    return path;
+  }
+  function wanted(path) {
+    if (/^assets\/audio\/.*\.ogg$/.test(path)) return platform === 'android';
+    if (/^assets\/audio\/.*\.aac$/.test(path)) return platform !== 'android';
+    return true;
+  }
+  function filesOf(group) {
+    var list = (site.groups[group] || []).filter(wanted).map(variantOf);
+    if (group === 'menu') site.fonts.forEach(function (f) { list.push(f.url); });
+    return list;
+  }
+  function groupOfScene(scene) {
+    return site && site.groups[scene] ? scene : 'menu';
+  }
+
+  // Where the game's file system keeps a fetched file.
+  function pathInGame(url) {
+    for (var i = 0; i < site.fonts.length; i++) {
+      if (site.fonts[i].url === url) return site.fonts[i].path;
+    }
+    return '/' + url;
+  }
+  function writeIn(url, data) {
+    var path = pathInGame(url);
+    Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
+    Module.FS.writeFile(path, new Uint8Array(data));
+  }
+  function settle(url, data) {
+    if (data) {
+      if (runtimeReady) writeIn(url, data);
+      else bytes[url] = data;
+    }
+    state[url] = data ? 'in' : 'missing';
+  }
+
+  function nextFile() {
+    for (var g = 0; g < order.length; g++) {
+      var list = filesOf(order[g]);
+      for (var i = 0; i < list.length; i++) {
+        if (!state[list[i]] || state[list[i]] === 'queued') return list[i];
+      }
+    }
+    return null;
+  }
+  function pump() {
+    if (!site || !suffix) return;
+    while (running < FETCHES_AT_ONCE) {
+      var url = nextFile();
+      if (!url) return;
+      state[url] = 'fetching';
+      running++;
+      var inMenu = filesOf('menu').indexOf(url) >= 0;
+      fetchBytes(url, function () { return inMenu && menuCounted; }).then(function (url, data) {
+        settle(url, data);
+      }.bind(null, url), function (url, e) {
+        // A file the server lacks gets the game's own fallback, as on the desktop.
+        console.warn('roomescape: cannot fetch ' + url + ': ' + e.message);
+        settle(url, null);
+      }.bind(null, url)).then(function () {
+        running--;
+        pump();
+      });
+    }
+  }
+  function ready(group) {
+    return filesOf(group).every(function (url) { return state[url] === 'in' || state[url] === 'missing'; });
+  }
+  function wantFirst(groups) {
+    var front = groups.filter(function (g) { return site.groups[g]; });
+    order = front.concat(order.filter(function (g) { return front.indexOf(g) < 0; }));
+    pump();
+  }
+
+  // A first guess of the variant and platform, so that the menu's pictures come while the code
+  // loads; the game's own word (beginAssets) decides.
+  function guessScreen() {
+    var ratio = window.devicePixelRatio || 1;
+    var scale = Math.min(canvas.clientWidth * ratio / 320, canvas.clientHeight * ratio / 480);
+    suffix = scale >= 4 ? '@4x' : scale >= 2 ? '@2x' : '';
+    platform = /Android/.test(navigator.userAgent) ? 'android' : 'other';
+  }
+
+  // ---- the alert dialog ----
+
+  function showAlert(id, title, message, buttons, answer) {
+    var shade = document.createElement('div');
+    shade.className = 'dialog-shade';
+    shade.dataset.alert = String(id);
+    var box = document.createElement('div');
+    box.className = 'dialog';
+    box.setAttribute('role', 'alertdialog');
+    var h = document.createElement('h2');
+    h.textContent = title;
+    var p = document.createElement('p');
+    p.textContent = message;
+    var row = document.createElement('div');
+    row.className = 'buttons';
+    (buttons.length ? buttons : ['OK']).forEach(function (label, i) {
+      var b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.addEventListener('click', function () {
+        shade.remove();
+        answer(buttons.length ? i + 1 : 0);
+      });
+      row.appendChild(b);
+    });
+    box.appendChild(h);
+    box.appendChild(p);
+    box.appendChild(row);
+    shade.appendChild(box);
+    // The latest alert is the topmost, as on a phone.
+    dialogs.appendChild(shade);
+  }
+  function closeAlert(id) {
+    var shade = dialogs.querySelector('[data-alert="' + id + '"]');
+    if (shade) shade.remove();
+  }
+
+  // ---- links and the guide's frame ----
+
+  function openLink(address) {
+    var scheme = address.slice(0, address.indexOf(':')).toLowerCase();
+    if (scheme === 'https') {
+      window.open(address, '_blank', 'noopener,noreferrer');
+      return true;
+    }
+    if (scheme === 'mailto' || scheme === 'sms') {
+      var a = document.createElement('a');
+      a.href = address;
+      a.rel = 'noopener';
+      a.click();
+      return true;
+    }
+    return false;  // store-app addresses: the game goes on to the store's web page
+  }
+  var frameBox = null;
+  function placeFrame() {
+    var frame = document.getElementById('guide');
+    if (!frame || !frameBox) return;
+    var r = canvas.getBoundingClientRect();
+    var k = r.width / canvas.width;
+    frame.style.left = r.left + frameBox[0] * k + 'px';
+    frame.style.top = r.top + frameBox[1] * k + 'px';
+    frame.style.width = frameBox[2] * k + 'px';
+    frame.style.height = frameBox[3] * k + 'px';
+  }
+  function showFrame(address, x, y, w, h) {
+    closeFrame();
+    var frame = document.createElement('iframe');
+    frame.id = 'guide';
+    frame.src = address;
+    frame.referrerPolicy = 'no-referrer';
+    frame.setAttribute('sandbox', 'allow-scripts allow-popups allow-forms');
+    frameBox = [x, y, w, h];
+    document.body.insertBefore(frame, dialogs);
+    placeFrame();
+  }
+  function closeFrame() {
+    var frame = document.getElementById('guide');
+    if (frame) frame.remove();
+    frameBox = null;
+  }
+  window.addEventListener('resize', placeFrame);
+
+  // ---- the browser's Back ----
+
+  // One entry of our own on the history: the browser's Back takes it off and comes to the game
+  // as the phone's Back key. It is laid after the first touch, since browsers pass over entries
+  // that a page adds before anyone has touched it.
+  var backs = 0;
+  var armed = false;
+  function arm() {
+    if (armed) return;
+    armed = true;
+    history.pushState({ roomescape: true }, '');
+  }
+  ['pointerdown', 'touchstart', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, arm, { capture: true, passive: true });
+  });
+  window.addEventListener('popstate', function () {
+    if (!armed) return;
+    armed = false;
+    backs++;
+  });
+
+  // ---- the game ----
+
+  var page = {
+    // "#log" in the address: the game's event log, one JSON object a line, on the console.
+    logEvents: /(^|[#&])log(&|$)/.test(location.hash.slice(1)),
+    showAlert: showAlert,
+    closeAlert: closeAlert,
+    openLink: openLink,
+    showFrame: showFrame,
+    closeFrame: closeFrame,
+    takeHistoryBacks: function () {
+      var n = backs;
+      backs = 0;
+      return n;
+    },
+    rearmHistory: arm,
+    leaveHistory: function () { history.back(); },
+    beginAssets: function (gameSuffix, gamePlatform) {
+      var before = suffix + ' ' + platform;
+      suffix = gameSuffix;
+      platform = gamePlatform;
+      if (before !== suffix + ' ' + platform) pump();
+    },
+    sceneReady: function (scene) {
+      return site !== null && ready(groupOfScene(scene));
+    },
+    sceneShown: function (scene) {
+      var m = /^level(\d+)$/.exec(scene);
+      if (m) wantFirst([scene, 'level' + (Number(m[1]) + 1)]);
+    },
+    // For the tests: whether a group's files are all kept for offline play, and the files the
+    // server did not give.
+    kept: function (group) {
+      return filesOf(groupOfScene(group)).every(function (url) { return kept[url]; });
+    },
+    missing: function () {
+      return Object.keys(state).filter(function (url) { return state[url] === 'missing'; });
+    },
+    firstFrame: function () {
+      menuCounted = false;
+      keepOffline();
+      loading.classList.add('done');
+      window.roomescapeFirstFrame = performance.now();
+      if (performance.mark) performance.mark('roomescape-first-frame');
+    },
+  };
+
+  window.Module = {
+    canvas: canvas,
+    page: page,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    preRun: [function () {
+      runtimeReady = true;
+      Object.keys(bytes).forEach(function (url) { writeIn(url, bytes[url]); });
+      bytes = {};
+    }],
+    instantiateWasm: function (imports, done) {
+      wasm.then(function (binary) {
+        return WebAssembly.instantiate(binary, imports);
+      }).then(function (result) {
+        done(result.instance, result.module);
+      }, function (e) {
+        failed('cannot start the game: ' + e);
+      });
+      return {};
+    },
+  };
+
+  function failed(message) {
+    console.error('roomescape: ' + message);
+    loading.classList.add('done');
+  }
+
+  var listing = fetch('site.json').then(function (r) {
+    if (!r.ok) throw new Error('site.json: ' + r.status);
+    return r.json();
+  });
+  var wasm = listing.then(function (s) {
+    site = s;
+    order = ['menu'];
+    Object.keys(site.groups).filter(function (g) { return /^level\d+$/.test(g); })
+      .sort(function (a, b) { return Number(a.slice(5)) - Number(b.slice(5)); })
+      .forEach(function (g) { order.push(g); });
+    guessScreen();
+    expected = (site.sizes['game.wasm'] || 0) + (site.sizes['game.js'] || 0);
+    filesOf('menu').forEach(function (url) { expected += site.sizes[url] || 0; });
+    showProgress();
+    pump();
+    var script = document.createElement('script');
+    script.src = 'game.js';
+    script.onload = function () { received += site.sizes['game.js'] || 0; showProgress(); };
+    script.onerror = function () { failed('cannot load game.js'); };
+    document.body.appendChild(script);
+    return fetchBytes('game.wasm', function () { return true; });
+  });
+  wasm.catch(function (e) { failed(e.message || String(e)); });
+})();
