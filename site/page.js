@@ -49,7 +49,11 @@
   // Fetches `url` whole, counting its bytes into the progress bar while `counted` is true.
   function fetchBytes(url, counted) {
     return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
+      if (!response.ok) {
+        var refused = new Error('the server has no ' + url + ' (' + response.status + ')');
+        refused.status = response.status;
+        throw refused;
+      }
       keep(url, response.clone());
       if (!counted() || !response.body || !response.body.getReader) return response.arrayBuffer();
       var reader = response.body.getReader();
@@ -81,7 +85,11 @@
   var site = null;          // site.json: the groups of files by scene, and each file's size
   var suffix = null;        // "@2x": the game's choice of picture variant
   var platform = null;      // what the game believes it runs on: its sounds follow
-  var state = {};           // a file on the server: 'queued', 'fetching', 'in' or 'missing'
+  // A file on the server: 'queued', 'fetching', 'in', 'missing' (the server has none) or
+  // 'unreachable' (no network: asked again when the network is back or its scene comes).
+  var state = {};
+  var offline = false;      // the last fetch found no network: only wanted scenes are asked for
+  var unreachable = 0;
   var bytes = {};           // fetched files not yet written into the game's file system
   var order = [];           // groups, the most wanted first
   var running = 0;
@@ -126,16 +134,33 @@
     Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
     Module.FS.writeFile(path, new Uint8Array(data));
   }
-  function settle(url, data) {
+  function settle(url, data, how) {
     if (data) {
       if (runtimeReady) writeIn(url, data);
       else bytes[url] = data;
     }
-    state[url] = data ? 'in' : 'missing';
+    state[url] = data ? 'in' : how;
   }
+  function done(url) {
+    return state[url] === 'in' || state[url] === 'missing' || state[url] === 'unreachable';
+  }
+  function askAgain(group) {
+    filesOf(group).forEach(function (url) {
+      if (state[url] === 'unreachable') state[url] = 'queued';
+    });
+  }
+  window.addEventListener('online', function () {
+    offline = false;
+    Object.keys(state).forEach(function (url) {
+      if (state[url] === 'unreachable') state[url] = 'queued';
+    });
+    pump();
+  });
 
+  var wantedNow = ['menu']; // the groups of the scene on screen and the next one
   function nextFile() {
-    for (var g = 0; g < order.length; g++) {
+    var groups = offline ? wantedNow : order;
+    for (var g = 0; g < groups.length; g++) {
       var list = filesOf(order[g]);
       for (var i = 0; i < list.length; i++) {
         if (!state[list[i]] || state[list[i]] === 'queued') return list[i];
@@ -152,11 +177,19 @@
       running++;
       var inMenu = filesOf('menu').indexOf(url) >= 0;
       fetchBytes(url, function () { return inMenu && menuCounted; }).then(function (url, data) {
+        offline = false;
         settle(url, data);
       }.bind(null, url), function (url, e) {
         // A file the server lacks gets the game's own fallback, as on the desktop.
-        console.warn('roomescape: cannot fetch ' + url + ': ' + e.message);
-        settle(url, null);
+        if (e.status) {
+          console.warn('roomescape: ' + e.message);
+          settle(url, null, 'missing');
+          return;
+        }
+        if (!offline) console.warn('roomescape: no network (' + e.message + '); rooms not yet kept wait for it');
+        offline = true;
+        unreachable++;
+        settle(url, null, 'unreachable');
       }.bind(null, url)).then(function () {
         running--;
         pump();
@@ -164,10 +197,12 @@
     }
   }
   function ready(group) {
-    return filesOf(group).every(function (url) { return state[url] === 'in' || state[url] === 'missing'; });
+    return filesOf(group).every(done);
   }
   function wantFirst(groups) {
     var front = groups.filter(function (g) { return site.groups[g]; });
+    wantedNow = front;
+    front.forEach(askAgain);
     order = front.concat(order.filter(function (g) { return front.indexOf(g) < 0; }));
     pump();
   }
@@ -320,8 +355,8 @@
     kept: function (group) {
       return filesOf(groupOfScene(group)).every(function (url) { return kept[url]; });
     },
-    missing: function () {
-      return Object.keys(state).filter(function (url) { return state[url] === 'missing'; });
+    missing: function (group) {
+      return filesOf(groupOfScene(group)).filter(function (url) { return state[url] !== 'in'; });
     },
     firstFrame: function () {
       menuCounted = false;

@@ -41,7 +41,9 @@ self.addEventListener('fetch', function (event) {
     }
     if (fresh) {
       return fetchAndKeep().catch(function () {
-        return store.match(request, { ignoreSearch: true }).then(function (kept) {
+        // The page itself is kept as index.html, whatever address opened it.
+        var page = request.mode === 'navigate' || path === '' ? 'index.html' : request;
+        return store.match(page, { ignoreSearch: true }).then(function (kept) {
           return kept || Response.error();
         });
       });
