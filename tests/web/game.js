@@ -90,6 +90,12 @@ export class Game {
     await this.page.keyboard.press('Escape');
   }
 
+  // Touches an element of the page (a button of the dialog) with a finger.
+  async touch(element) {
+    const box = await element.boundingBox();
+    await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  }
+
   // The input lines of a scenario script (tap, wait, back), played with real touches. Its
   // expectations "#> {...}" are waited for in order, and a room's pictures with its scene.
   async play(script) {

@@ -10,7 +10,7 @@ import { after, before, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import { launch, PHONE } from './browser.js';
-import { Game } from './game.js';
+import { Game, toPage } from './game.js';
 import { comparePictures } from './pictures.js';
 import { SiteServer } from './site_server.js';
 
@@ -97,10 +97,8 @@ test('the rating alert of the 202nd menu is the page\'s dialog, and "Later" star
       message: 'Take a second to rate our game! Thank you :)',
       buttons: ['Sure', 'Later', 'Never'],
     });
-    const later = await dialog.$('button:nth-child(2)');
-    const box = await later.boundingBox();
     const saves = game.events.length;
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    await game.touch(await dialog.$('button:nth-child(2)'));
     await game.waitFor({ event: 'save', file: 'settings.json' }, { since: saves });
     assert.equal(await page.$('.dialog'), null, 'the dialog is gone once answered');
     await game.flushed();
@@ -198,6 +196,107 @@ test('a reload in the middle of a save leaves a whole settings file', TIMEOUT, a
       assert.deepEqual(files.filter((f) => f.includes('damaged')), [], 'nothing was set aside as damaged');
     }
   } finally {
+    await context.close();
+  }
+});
+
+// Records the links the page opens instead of opening them (this machine has no network).
+function recordLinks() {
+  window.roomescapeOpened = [];
+  window.open = (address) => {
+    window.roomescapeOpened.push(String(address));
+    return null;
+  };
+  HTMLAnchorElement.prototype.click = function () {
+    window.roomescapeOpened.push(this.href);
+  };
+}
+
+test('on an Android phone: its sounds, pop-ups as links, the guide in its frame, its store page', TIMEOUT, async () => {
+  const { context, page, game } = await visitor();
+  try {
+    await page.setUserAgent('Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+      'Chrome/126.0.0.0 Mobile Safari/537.36');
+    await page.evaluateOnNewDocument(recordLinks);
+    await game.open(server.url);
+    await game.waitFor({ event: 'sound', sound: 'music', action: 'play', file: 'assets/audio/music.ogg' });
+    // Sound waits for the first touch, as browsers ask.
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'suspended');
+
+    // Share by e-mail: the alert is the page's dialog, the e-mail a mailto: link.
+    await game.tap(160, 340);
+    await game.touch(await page.waitForSelector('.dialog button:nth-child(1)'));
+    await game.waitFor({ event: 'popup', kind: 'email' });
+    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+
+    // The guide: its page in a frame over the pop-up's rectangle, the game's Close above it.
+    await game.tap(160, 385);
+    await game.waitFor({ event: 'popup', kind: 'web' });
+    const frame = await page.waitForSelector('iframe#guide');
+    const where = await frame.evaluate((f) => ({ src: f.src, box: f.getBoundingClientRect().toJSON() }));
+    assert.equal(where.src, 'https://ourstudio.invalid/roomescape/walkthrough');
+    const topLeft = toPage(20, 50);
+    const bottomRight = toPage(300, 450);
+    assert.ok(Math.abs(where.box.x - topLeft.x) < 1 && Math.abs(where.box.y - topLeft.y) < 1, JSON.stringify(where.box));
+    assert.ok(Math.abs(where.box.right - bottomRight.x) < 1 && Math.abs(where.box.bottom - bottomRight.y) < 1);
+    await game.tap(95, 30);
+    await game.waitFor({ event: 'popup', kind: 'web-close' });
+    assert.equal(await page.$('iframe#guide'), null);
+
+    // More games: Android's store page, on the web since a browser cannot open the store app.
+    await game.tap(28, 325);
+    await game.touch(await page.waitForSelector('.dialog button:nth-child(1)'));
+    await game.waitFor({ event: 'popup', kind: 'store' });
+    const opened = await page.evaluate(() => window.roomescapeOpened);
+    assert.equal(opened.length, 2, opened.join(' '));
+    assert.match(opened[0], /^mailto:\?subject=Game%20Recommendation&body=Fifty%20locked/);
+    assert.match(opened[1], /^https:\/\/play\.google\.com\/store\/apps\/details\?id=invalid\.ourstudio\.secondgame/);
+  } finally {
+    await context.close();
+  }
+});
+
+test('the browser\'s Back is the phone\'s: a room goes to the menu, the menu leaves the page', TIMEOUT, async () => {
+  const { context, page, game } = await visitor();
+  try {
+    await page.goto(server.url + 'manifest.webmanifest');
+    await game.open(server.url);
+    await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}');
+    const since = game.events.length;
+    await page.goBack();
+    await game.waitFor({ event: 'scene', name: 'menu' }, { since });
+    assert.match(page.url(), /#log$/, 'the game claimed that Back: the page stays');
+    await game.tap(160, 260);
+    await game.waitFor({ event: 'scene', name: 'levels' }, { since });
+    await game.back();  // Escape
+    await game.waitFor({ event: 'scene', name: 'menu' }, { since: game.events.length - 1 });
+    await Promise.all([page.waitForNavigation(), page.goBack()]);
+    assert.match(page.url(), /manifest\.webmanifest$/, 'an unclaimed Back on the menu leaves, as the browser does');
+  } finally {
+    await context.close();
+  }
+});
+
+test('a damaged saved file is kept aside, and a picture missing on the server is drawn as on the desktop', TIMEOUT, async () => {
+  const { context, page, game } = await visitor();
+  const gone = '/assets/rooms/room1/room_1_closed@2x.jpg';
+  try {
+    server.refused.add(gone);
+    await game.open(server.url);
+    await game.waitFor({ event: 'scene', name: 'menu' });
+    await page.evaluate(() => new Promise((resolve, reject) => {
+      Module.FS.writeFile(Module.storage.folder + '/settings.json', '{"soundOn": tru');
+      Module.FS.syncfs(false, (error) => (error ? reject(error) : resolve()));
+    }));
+    await game.reload();
+    await game.waitFor({ event: 'scene', name: 'menu' });
+    assert.ok((await game.savedFiles()).includes('settings.json.damaged'));
+    assert.equal((await game.settings()).lastLevelOpened, 1);
+    await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}' +
+      '\ntap 270 135\n#> {"event":"sound","sound":"touch","action":"play"}');
+    assert.deepEqual(await page.evaluate(() => Module.page.missing('level1')), [gone.slice(1)]);
+  } finally {
+    server.refused.delete(gone);
     await context.close();
   }
 });

@@ -23,6 +23,7 @@ export class SiteServer {
     this.root = path.resolve(root);
     this.port = 0;
     this.requests = [];
+    this.refused = new Set();  // paths answered "not found" as if the file were not there
     this.server = null;
   }
 
@@ -55,7 +56,8 @@ export class SiteServer {
     if (file.endsWith('/')) file += 'index.html';
     const full = path.resolve(this.root, '.' + path.posix.normalize(file));
     this.requests.push(file);
-    if (!full.startsWith(this.root + path.sep) || !fs.existsSync(full) || !fs.statSync(full).isFile()) {
+    if (this.refused.has(file) || !full.startsWith(this.root + path.sep) || !fs.existsSync(full) ||
+        !fs.statSync(full).isFile()) {
       res.writeHead(404, { 'Content-Type': 'text/plain' });
       res.end('not found');
       return;
