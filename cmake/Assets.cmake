@@ -4,6 +4,7 @@
 #   art/shared/<name>.svg  ->  every picture art/shared/bake.list names for it
 #   art/audio/*            ->  assets/audio/ (copied as they are)
 #   art/lib/               ->  props that pictures place with <use href="lib:NAME"/>
+#   art/icon/              ->  not part of assets/: the desktop icon (cmake/Install.cmake)
 #
 # Defines:
 #   ROOMESCAPE_ASSETS_DIR      the folder that holds assets/ (pass it to --assets)
@@ -62,7 +63,7 @@ endfunction()
 file(GLOB_RECURSE _re_sources CONFIGURE_DEPENDS RELATIVE "${_re_art}" "${_re_art}/*.svg")
 list(SORT _re_sources)
 foreach(_re_rel IN LISTS _re_sources)
-  if(_re_rel MATCHES "^(lib|shared)/")
+  if(_re_rel MATCHES "^(lib|shared|icon)/")
     continue()
   endif()
   if(NOT _re_rel MATCHES "^(.+\\.(png|jpg))\\.svg$")

@@ -35,8 +35,11 @@ std::string usageText() {
          "  --debug-hotspots     draw the live hotspot rectangles over every frame\n"
          "  --draw-frames        headless: draw every frame offscreen, as a device would\n"
          "  --monkey N           send N random touches, keys and alert answers (headless)\n"
+         "  --version            print the version\n"
          "  --help               print this text\n";
 }
+
+std::string versionText() { return std::string("roomescape ") + ROOMESCAPE_VERSION + "\n"; }
 
 namespace {
 
@@ -68,6 +71,8 @@ std::variant<Options, std::string> parseOptions(int argc, const char* const* arg
       o.drawFrames = true;
     } else if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
     } else if (arg == "--script") {
       if (!value(v) || v.empty()) return "--script needs a file name";
       o.script = v;
@@ -120,6 +125,18 @@ std::string defaultAssetsDir() {
   return ".";
 }
 
+std::optional<std::string> assetsFolderProblem(const std::string& root) {
+  const fs::path assets = fs::path(root) / "assets";
+  std::error_code ec;
+  if (!fs::is_directory(assets, ec)) {
+    return "no assets/ folder in " + root +
+           ", so no pictures or sounds (--assets DIR names the folder that holds it)";
+  }
+  fs::directory_iterator listing(assets, ec);
+  if (ec) return "cannot read the assets folder " + assets.string() + ": " + ec.message();
+  return std::nullopt;
+}
+
 std::string defaultDataDir() {
   if (char* pref = SDL_GetPrefPath("roomescape", "roomescape")) {
     std::string dir = pref;
@@ -140,20 +157,25 @@ int runApp(int argc, const char* const* argv, const GameStart& start) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }
+  if (o.version) {
+    std::fputs(versionText().c_str(), stdout);
+    return 0;
+  }
 
   EngineConfig config;
   config.platform = o.platform.value_or(hostPlatform());
   config.screenWidth = o.screenWidth;
   config.screenHeight = o.screenHeight;
-  config.assetsRoot = o.assetsDir.value_or(defaultAssetsDir());
-  config.dataDir = o.dataDir.value_or(defaultDataDir());
+  // Asked for only when the options do not say: looking up the per-user folder creates it.
+  config.assetsRoot = o.assetsDir ? *o.assetsDir : defaultAssetsDir();
+  config.dataDir = o.dataDir ? *o.dataDir : defaultDataDir();
   config.seed = o.seed;
   config.debugHotspots = o.debugHotspots;
-  std::error_code ec;
-  if (!fs::is_directory(fs::path(config.assetsRoot) / "assets", ec)) {
-    std::fprintf(stderr, "roomescape: no assets/ folder in %s; pictures and sounds will be missing\n",
-                 config.assetsRoot.c_str());
+  if (const auto problem = assetsFolderProblem(config.assetsRoot)) {
+    std::fprintf(stderr, "roomescape: %s\n", problem->c_str());
+    return 1;
   }
+  std::error_code ec;
   fs::create_directories(config.dataDir, ec);
   if (ec) {
     std::fprintf(stderr, "roomescape: cannot make the data folder %s: %s\n", config.dataDir.c_str(),

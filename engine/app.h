@@ -27,15 +27,21 @@ struct Options {
   bool drawFrames = false;  // headless: draw every frame offscreen, as a device would
   std::optional<long> monkeyEvents;  // a random-input run of this many events
   bool help = false;
+  bool version = false;
 };
 
 // Options, or the reason they are bad.
 std::variant<Options, std::string> parseOptions(int argc, const char* const* argv);
 std::string usageText();
+std::string versionText();  // "roomescape 1.2.3" and a newline
 
 // The folders used when the options do not say.
 std::string defaultAssetsDir();
 std::string defaultDataDir();
+
+// Why the game cannot read its pictures and sounds under `root` (no assets/ folder there, or one
+// that cannot be read), or nothing when it can.
+std::optional<std::string> assetsFolderProblem(const std::string& root);
 
 using GameStart = std::function<void(Engine&)>;
 

@@ -17,6 +17,15 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room2/room_2_c.jpg"); }
 
+// The cupboard standing open on its die, laid over the room once the player has opened it: the
+// open door (view c) draws the cupboard shut, since the door may open before the cupboard does.
+// It takes no touches.
+ObjectPtr getCupboardOpen() {
+  auto cupboard = engine::makeImage("assets/rooms/room2/cupboard_open.png", 70, 74, 263, 219);
+  cupboard->visible = false;
+  return cupboard;
+}
+
 }  // namespace level2art
 
 namespace {
@@ -26,7 +35,7 @@ class Level2 final : public Room {
   Level2() : Room(2) {}
 
  private:
-  ObjectPtr a, b, door;
+  ObjectPtr a, b, door, cupboardOpen;
   GroupPtr keypad;
 
   void build() override {
@@ -35,10 +44,11 @@ class Level2 final : public Room {
     a = views[0];
     b = views[1];
     door = level2art::getDoorOpen();
+    cupboardOpen = level2art::getCupboardOpen();
     globals().exitPicture = door;
     keypad = utility::getNumPad(eng(), "3");
     // The door opens over whichever view is current; the keypad lies on top of everything.
-    stack({a, b, door, homeKey(), inventoryGroup(briefcase), keypad});
+    stack({a, b, door, cupboardOpen, homeKey(), inventoryGroup(briefcase), keypad});
     mainView = a;
     hideAll = {a, b, door};
   }
@@ -46,7 +56,7 @@ class Level2 final : public Room {
   void listen() override {
     const Hotspot keypadBox{240, 300, 100, 170};
     spots(a, {{keypadBox, [this] { slideIn(keypad); }},
-              {{235, 275, 190, 230}, [this] { sound(); hide({a}); show({b}); }}});
+              {{235, 275, 190, 230}, [this] { sound(); hide({a}); show({b, cupboardOpen}); }}});
     spots(b, {{keypadBox, [this] { slideIn(keypad); }}});
     exitOn(door, std::nullopt, hideAll);
   }

@@ -17,6 +17,16 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room8,9,13/room_8_b.jpg"); }
 
+// The letter box on the right wall, as it is and with AUSTRIA set: the view is shared with rooms
+// that have no letter panel, so this room lays its box over it. Neither takes touches; the wall
+// beneath opens the panel.
+std::vector<ObjectPtr> getLetterBox() {
+  auto box = engine::makeImage("assets/rooms/room8,9,13/letter_box.png", 68, 50, 268, 141);
+  auto solved = engine::makeImage("assets/rooms/room8,9,13/letter_box_solved.png", 68, 50, 268, 141);
+  solved->visible = false;
+  return {box, solved};
+}
+
 panel::Panel getPuzzle() {
   panel::Setup setup;
   setup.backdrop = panel::pad(360, 190);
@@ -39,7 +49,7 @@ class Level9 final : public Room {
   Level9() : Room(9) {}
 
  private:
-  ObjectPtr room, board, door;
+  ObjectPtr room, board, door, box, boxSolved;
   panel::Panel letters;
 
   void build() override {
@@ -48,8 +58,11 @@ class Level9 final : public Room {
     room = views[0];
     board = views[1];
     door = level9art::getDoorOpen();
+    const auto boxes = level9art::getLetterBox();
+    box = boxes[0];
+    boxSolved = boxes[1];
     letters = level9art::getPuzzle();
-    stack({room, door, board, letters.group, letters.checkButton, homeKey(), inventoryGroup(briefcase)});
+    stack({room, door, board, box, boxSolved, letters.group, letters.checkButton, homeKey(), inventoryGroup(briefcase)});
     mainView = room;
     hideAll = {room, board, door};
   }
@@ -58,7 +71,7 @@ class Level9 final : public Room {
     listenToWall();
     // A failed check also sets the wall listening again.
     checkButton(
-        letters, CheckForm::Standard, [this] { hide({room}); show({door, board}); },
+        letters, CheckForm::Standard, [this] { hide({room, box}); show({door, board, boxSolved}); },
         [this] { listenToWall(); });
     exitOn(door, Hotspot{80, 250, 70, 270}, {door});
   }

@@ -373,6 +373,8 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     preRun: [function () {
+      // The game looks for its assets folder at start-up; the pictures come into it as fetched.
+      Module.FS.mkdirTree('/assets');
       runtimeReady = true;
       Object.keys(bytes).forEach(function (url) { writeIn(url, bytes[url]); });
       bytes = {};

@@ -204,6 +204,22 @@ TEST(Baking, EveryVariantIsTheLogicalSizeTimesItsScaleAndDrawnAtThatScale) {
     }
 }
 
+TEST(Baking, ASizedPictureIsDrawnAtThatSizeOnceWithNoVariants) {
+    ScratchDir dir;
+    bake::Composer composer(dir / "lib");
+    bake::Composed picture = composer.composeText(kHalfRed, "half.svg");
+    // 45 wide keeps 30x20's proportions at 45x30; the drawing is scaled, not cropped.
+    bake::bakePictureSized(picture, 45, {dir / "out/half.png"}, "half.svg");
+    PngPixels png(dir / "out/half.png");
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.width(), 45);
+    EXPECT_EQ(png.height(), 30);
+    EXPECT_EQ(classify(png.at(21, 29)), Colour::Red);
+    EXPECT_EQ(classify(png.at(24, 1)), Colour::Clear);
+    EXPECT_FALSE(fs::exists(dir / "out/half@2x.png"));
+    EXPECT_FALSE(fs::exists(dir / "out/half@4x.png"));
+}
+
 std::string slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -291,7 +307,9 @@ INSTANTIATE_TEST_SUITE_P(
         CliCase{"malformed source", "<svg width=\"4\" height=\"4\"><rect", "--lib LIB SRC OUT", "not well-formed"},
         CliCase{"unknown prop", doc(R"(<use href="lib:nope"/>)"), "--lib LIB SRC OUT", "lib:nope"},
         CliCase{"no output named", doc(""), "--lib LIB SRC", "usage"},
-        CliCase{"unknown option", doc(""), "--lob LIB SRC OUT", "unknown option"}));
+        CliCase{"unknown option", doc(""), "--lob LIB SRC OUT", "unknown option"},
+        CliCase{"a size that is no number of pixels", doc(""), "--lib LIB --size 0 SRC OUT", "--size"},
+        CliCase{"a size with --print", doc(""), "--lib LIB --size 48 --print SRC", "usage"}));
 
 TEST(BakeToolRun, WritesAllThreeVariants) {
     ScratchDir dir;

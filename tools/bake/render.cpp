@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
@@ -167,6 +168,12 @@ bool encodeJpeg(const unsigned char* pixels, int width, int height, int stride,
 
 std::vector<std::uint8_t> renderPicture(const Composed& picture, int scale, Format format,
                                         const std::string& sourceName) {
+    return renderPictureAt(picture, picture.width * scale, picture.height * scale, format,
+                           sourceName);
+}
+
+std::vector<std::uint8_t> renderPictureAt(const Composed& picture, int w, int h, Format format,
+                                          const std::string& sourceName) {
     GError* err = nullptr;
     RsvgHandle* handle = rsvg_handle_new_from_data(
         reinterpret_cast<const guint8*>(picture.svg.data()), picture.svg.size(), &err);
@@ -178,7 +185,6 @@ std::vector<std::uint8_t> renderPicture(const Composed& picture, int scale, Form
     }
     std::unique_ptr<RsvgHandle, decltype(&g_object_unref)> handleOwner(handle, g_object_unref);
 
-    const int w = picture.width * scale, h = picture.height * scale;
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), cairo_surface_destroy);
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
         throw BakeError(sourceName + ": cannot make a " + std::to_string(w) + "x" +
@@ -262,6 +268,22 @@ void bakePicture(const Composed& picture, const std::vector<fs::path>& outputs,
         }
     }
     for (const auto& [path, bytes] : writes) writeAtomically(path, *bytes);
+}
+
+void bakePictureSized(const Composed& picture, int pixels, const std::vector<fs::path>& outputs,
+                      const std::string& sourceName) {
+    if (outputs.empty()) throw BakeError(sourceName + ": no output given");
+    if (pixels < 1 || pixels > 16384 || picture.width < 1 || picture.height < 1)
+        throw BakeError(sourceName + ": cannot bake at " + std::to_string(pixels) + " pixels");
+    const long height = (static_cast<long>(pixels) * picture.height + picture.width / 2) /
+                        picture.width;
+    const int h = static_cast<int>(std::max(1L, std::min(height, 16384L)));
+    std::map<Format, std::vector<std::uint8_t>> encoded;
+    for (const auto& out : outputs) {
+        Format f = formatFor(out);
+        if (!encoded.count(f)) encoded.emplace(f, renderPictureAt(picture, pixels, h, f, sourceName));
+    }
+    for (const auto& out : outputs) writeAtomically(out, encoded.at(formatFor(out)));
 }
 
 }  // namespace bake

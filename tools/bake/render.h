@@ -28,6 +28,11 @@ std::filesystem::path variantPath(const std::filesystem::path& base, int scale);
 std::vector<std::uint8_t> renderPicture(const Composed& picture, int scale, Format format,
                                         const std::string& sourceName);
 
+// Draws the picture at exactly `width` x `height` pixels and encodes it: for
+// pictures that come at sizes of their own, such as the desktop icon.
+std::vector<std::uint8_t> renderPictureAt(const Composed& picture, int width, int height,
+                                          Format format, const std::string& sourceName);
+
 // Writes to a temporary file beside `path`, then renames it into place, so a
 // reader sees the old file or the new one, never half of one.
 void writeAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
@@ -36,5 +41,11 @@ void writeAtomically(const std::filesystem::path& path, const std::vector<std::u
 // them have been drawn, so a failing source leaves the old files untouched.
 void bakePicture(const Composed& picture, const std::vector<std::filesystem::path>& outputs,
                  const std::string& sourceName);
+
+// Writes each output once, `pixels` wide and as high as the picture's
+// proportions give, with no @2x or @4x variant (the icon sizes of a desktop).
+void bakePictureSized(const Composed& picture, int pixels,
+                      const std::vector<std::filesystem::path>& outputs,
+                      const std::string& sourceName);
 
 }  // namespace bake
