@@ -62,9 +62,10 @@ function(roomescape_web_site target)
   add_custom_target(site ALL
     COMMAND "${ROOMESCAPE_PYTHON}" "${PROJECT_SOURCE_DIR}/tools/site/build_site.py"
       --source "${PROJECT_SOURCE_DIR}/site" --assets "${ROOMESCAPE_HOST_BUILD}"
-      --baker "${ROOMESCAPE_HOST_BUILD}/tools/bake" --art-lib "${PROJECT_SOURCE_DIR}/art/lib"
+      --baker "${ROOMESCAPE_HOST_BUILD}/tools/bake" --art "${PROJECT_SOURCE_DIR}/art"
       --site "${ROOMESCAPE_SITE_DIR}" --scratch "${CMAKE_CURRENT_BINARY_DIR}/icons"
     DEPENDS ${target} ${site_sources} "${PROJECT_SOURCE_DIR}/tools/site/build_site.py"
+      "${PROJECT_SOURCE_DIR}/art/icon/roomescape.svg"
     COMMENT "Putting the site together in ${ROOMESCAPE_SITE_DIR}"
     VERBATIM)
 endfunction()

@@ -24,6 +24,9 @@ TEST(ScriptParse, GoodAndBadLines) {
       {"tap 10", true},      {"tap a b", true},         {"tap 1 2 3", true},   {"answer 0", true},
       {"answer 1.5", true},  {"wait -1", true},         {"wait nan", true},    {"shot", true},
       {"Tap 1 2", true},     {"back now", true},        {"jump", true},        {"tap 1e999 2", true},
+      // Numbers are decimal: a plus sign and a bare point are fine, hexadecimal and words are not.
+      {"tap +1 .5", false},  {"tap 1e1 2.", false},     {"tap 0x10 2", true},  {"tap 1e 2", true},
+      {"tap inf 2", true},   {"wait infinity", true},   {"tap 1,5 2", true},
   };
   for (const Case& c : cases) {
     const ParsedLine p = parseScriptLine(c.line);

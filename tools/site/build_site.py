@@ -2,7 +2,7 @@
 """Puts the game's web site together: the page, the service worker, the web app manifest and
 its icons, every baked picture and sound, and site.json, the list the page fetches by.
 
-  build_site.py --source site/ --assets BUILD --baker BUILD/tools/bake --art-lib art/lib
+  build_site.py --source site/ --assets BUILD --baker BUILD/tools/bake --art art
                 --site build-web/site --scratch build-web/game/icons
 
 BUILD is a desktop build whose assets/ are baked; game.js and game.wasm are already in the
@@ -19,7 +19,7 @@ import sys
 
 # The page's own files, kept by the service worker from the first visit on.
 SHELL = ["index.html", "page.js", "page.css", "manifest.webmanifest", "site.json", "game.js",
-         "game.wasm", "icons/icon-128.png", "icons/icon-256.png", "icons/icon-512.png"]
+         "game.wasm", "icons/icon-192.png", "icons/icon-512.png"]
 
 # Until a font ships with the assets, the page puts the desktop's font where the engine looks.
 FONT_CANDIDATES = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
@@ -73,19 +73,21 @@ def groups_of(files):
     return groups
 
 
-def bake_icons(baker, art_lib, source, site, scratch):
-    """The home-screen icons, 128, 256 and 512 pixels square, baked from site/icon.png.svg as
-    the pictures are baked (1x, @2x, @4x)."""
-    svg = os.path.join(source, "icon.png.svg")
-    first = os.path.join(scratch, "icon.png")
-    if not os.path.exists(first) or os.path.getmtime(first) < os.path.getmtime(svg):
-        if not os.access(baker, os.X_OK):
-            fail(baker + " is missing: build the desktop's tools first")
-        os.makedirs(scratch, exist_ok=True)
-        subprocess.run([baker, "--lib", art_lib, svg, first], check=True)
-    for suffix, size in (("", 128), ("@2x", 256), ("@4x", 512)):
-        copy_if_changed(os.path.join(scratch, "icon" + suffix + ".png"),
-                        os.path.join(site, "icons", "icon-%d.png" % size))
+ICON_SIZES = (192, 512)
+
+
+def bake_icons(baker, art, site, scratch):
+    """The home-screen icons: the game's own icon (art/icon/roomescape.svg, as the desktop's
+    menu shows it) baked by our baker at the sizes a phone asks of a web app."""
+    svg = os.path.join(art, "icon", "roomescape.svg")
+    for size in ICON_SIZES:
+        baked = os.path.join(scratch, "icon-%d.png" % size)
+        if not os.path.exists(baked) or os.path.getmtime(baked) < os.path.getmtime(svg):
+            if not os.access(baker, os.X_OK):
+                fail(baker + " is missing: build the desktop's tools first")
+            os.makedirs(scratch, exist_ok=True)
+            subprocess.run([baker, "--lib", os.path.join(art, "lib"), "--size", str(size), svg, baked], check=True)
+        copy_if_changed(baked, os.path.join(site, "icons", "icon-%d.png" % size))
 
 
 def digest(site, paths):
@@ -102,7 +104,7 @@ def main():
     p.add_argument("--source", required=True)
     p.add_argument("--assets", required=True)
     p.add_argument("--baker", required=True)
-    p.add_argument("--art-lib", required=True)
+    p.add_argument("--art", required=True)
     p.add_argument("--site", required=True)
     p.add_argument("--scratch", required=True, help="a folder of the build for the icons' bake")
     a = p.parse_args()
@@ -114,7 +116,7 @@ def main():
 
     for name in ("index.html", "page.js", "page.css", "manifest.webmanifest"):
         copy_if_changed(os.path.join(a.source, name), os.path.join(site, name))
-    bake_icons(a.baker, a.art_lib, a.source, site, a.scratch)
+    bake_icons(a.baker, a.art, site, a.scratch)
 
     files = asset_files(a.assets)
     for path in files:

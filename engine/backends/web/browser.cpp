@@ -14,6 +14,7 @@
 
 #include "engine/backends/sdl/window.h"
 #include "engine/backends/web/page.h"
+#include "engine/backends/web/user_agent.h"
 #include "engine/backends/web/web_backend.h"
 
 namespace engine {
@@ -285,16 +286,6 @@ BrowserGame* theGame = nullptr;
 void runFrame() { theGame->frame(); }
 
 }  // namespace
-
-Platform platformFromUserAgent(const std::string& agent, int maxTouchPoints) {
-  if (agent.find("Android") != std::string::npos) return Platform::Android;
-  for (const char* device : {"iPhone", "iPad", "iPod"}) {
-    if (agent.find(device) != std::string::npos) return Platform::Ios;
-  }
-  // An iPad asks for desktop pages by calling itself a Mac, but a Mac has no touch screen.
-  if (agent.find("Macintosh") != std::string::npos && maxTouchPoints > 1) return Platform::Ios;
-  return Platform::Desktop;
-}
 
 int runBrowser(const Options& options, const EngineConfig& config, const GameStart& start) {
   // The game outlives this call: the browser runs its frames after the program's start returns.

@@ -10,8 +10,4 @@ namespace engine {
 // runs on from the browser's animation frames for as long as the page is open.
 int runBrowser(const Options& options, const EngineConfig& config, const GameStart& start);
 
-// What the game believes it runs on, from the browser's own account of the device: Android
-// when it says Android, iOS on an iPhone, iPad or iPod, the desktop otherwise.
-Platform platformFromUserAgent(const std::string& userAgent, int maxTouchPoints);
-
 }  // namespace engine
