@@ -128,16 +128,20 @@ async function roomEntries(browser, server) {
 }
 
 async function main() {
+  // A plain static server, and one that compresses as most web hosts do.
   const server = await new SiteServer(siteDir).start();
+  const zipping = await new SiteServer(siteDir, { gzip: true }).start();
   const browser = await launch();
   try {
     const local = await load(browser, server, null);
     const phone = await load(browser, server, PHONE_NETWORK);
+    const phoneZipped = await load(browser, zipping, PHONE_NETWORK);
     const { entries, busiest } = await roomEntries(browser, server);
     const entryTimes = entries.map((e) => e.ms);
 
     const rows = [
-      ['Bytes before the first menu frame', `${mb(phone.cold.bytes)} MB`, 'at most 4 MB'],
+      ['Bytes before the first menu frame', `${mb(phone.cold.bytes)} MB`, 'goal at most 4 MB; a plain server'],
+      ['Bytes before it, compressed by the host', `${mb(phoneZipped.cold.bytes)} MB`, 'gzip, as most hosts serve'],
       ['Site at 1x (all rooms, code included)', `${mb(siteBytes(''))} MB`, ''],
       ['Site at @2x', `${mb(siteBytes('@2x'))} MB`, `this phone (${PHONE.width}x${PHONE.height} at ${PHONE.deviceScaleFactor}x)`],
       ['Site at @4x', `${mb(siteBytes('@4x'))} MB`, ''],
@@ -145,6 +149,7 @@ async function main() {
       ['First menu frame, warm, local server', `${local.warm.ms.toFixed(0)} ms`, 'goal 500 ms'],
       ['First menu frame, cold, phone network', `${phone.cold.ms.toFixed(0)} ms`, 'goal 2500 ms (9 Mbit/s, 150 ms)'],
       ['First menu frame, warm, phone network', `${phone.warm.ms.toFixed(0)} ms`, 'goal 500 ms'],
+      ['First menu frame, cold, phone network, compressed', `${phoneZipped.cold.ms.toFixed(0)} ms`, 'goal 2500 ms'],
       [`Room entry (its frame), median of levels 1-${ROOMS_ON_FIRST_SCREEN}`, `${median(entryTimes).toFixed(1)} ms`, 'goal 33 ms, pictures fetched'],
       ['Room entry, slowest', `${Math.max(...entryTimes).toFixed(1)} ms`,
         `level ${entries[entryTimes.indexOf(Math.max(...entryTimes))].room}`],
@@ -156,6 +161,7 @@ async function main() {
   } finally {
     await browser.close();
     await server.stop();
+    await zipping.stop();
   }
 }
 

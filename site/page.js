@@ -46,7 +46,24 @@
     loading.setAttribute('aria-valuenow', String(Math.round(share * 100)));
   }
 
-  // Fetches `url` whole, counting its bytes into the progress bar while `counted` is true.
+  // Counts the bytes of a response into the progress bar as they come, while `counted` is true.
+  function countBytes(response, counted) {
+    if (!response.body || !response.body.getReader) return;
+    var reader = response.body.getReader();
+    (function next() {
+      reader.read().then(function (step) {
+        if (step.done) return;
+        if (counted()) {
+          received += step.value.length;
+          showProgress();
+        }
+        next();
+      }, function () {});
+    })();
+  }
+
+  // Fetches `url` whole, counting its bytes into the progress bar while `counted` is true, and
+  // keeps it for offline play.
   function fetchBytes(url, counted) {
     return fetch(url).then(function (response) {
       if (!response.ok) {
@@ -55,28 +72,8 @@
         throw refused;
       }
       keep(url, response.clone());
-      if (!counted() || !response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader();
-      var parts = [];
-      var length = 0;
-      function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) {
-            var all = new Uint8Array(length);
-            var at = 0;
-            parts.forEach(function (p) { all.set(p, at); at += p.length; });
-            return all.buffer;
-          }
-          parts.push(step.value);
-          length += step.value.length;
-          if (counted()) {
-            received += step.value.length;
-            showProgress();
-          }
-          return pump();
-        });
-      }
-      return pump();
+      countBytes(response.clone(), counted);
+      return response.arrayBuffer();
     });
   }
 
@@ -158,8 +155,9 @@
   });
 
   var wantedNow = ['menu']; // the groups of the scene on screen and the next one
+  var started = false;      // the first frame is drawn: the other rooms may come too
   function nextFile() {
-    var groups = offline ? wantedNow : order;
+    var groups = offline || !started ? wantedNow : order;
     for (var g = 0; g < groups.length; g++) {
       var list = filesOf(order[g]);
       for (var i = 0; i < list.length; i++) {
@@ -360,6 +358,8 @@
     },
     firstFrame: function () {
       menuCounted = false;
+      started = true;
+      pump();
       keepOffline();
       loading.classList.add('done');
       window.roomescapeFirstFrame = performance.now();
@@ -380,8 +380,14 @@
       bytes = {};
     }],
     instantiateWasm: function (imports, done) {
-      wasm.then(function (binary) {
-        return WebAssembly.instantiate(binary, imports);
+      wasmResponse.then(function (response) {
+        var type = response.headers.get('Content-Type') || '';
+        if (WebAssembly.instantiateStreaming && type.indexOf('application/wasm') === 0) {
+          return WebAssembly.instantiateStreaming(response, imports);
+        }
+        return response.arrayBuffer().then(function (binary) {
+          return WebAssembly.instantiate(binary, imports);
+        });
       }).then(function (result) {
         done(result.instance, result.module);
       }, function (e) {
@@ -396,27 +402,34 @@
     loading.classList.add('done');
   }
 
+  // The list, the code and the page's script are asked for at once (the page's head asked for
+  // the first two already); the code is compiled as it comes.
   var listing = fetch('site.json').then(function (r) {
     if (!r.ok) throw new Error('site.json: ' + r.status);
     return r.json();
   });
-  var wasm = listing.then(function (s) {
+  var wasmResponse = fetch('game.wasm').then(function (response) {
+    if (!response.ok) throw new Error('game.wasm: ' + response.status + ' ' + response.statusText);
+    var copy = response.clone();
+    listing.then(function () { keep('game.wasm', copy); });
+    countBytes(response.clone(), function () { return true; });
+    return response;
+  });
+  var script = document.createElement('script');
+  script.src = 'game.js';
+  script.onerror = function () { failed('cannot load game.js'); };
+  document.body.appendChild(script);
+
+  listing.then(function (s) {
     site = s;
     order = ['menu'];
     Object.keys(site.groups).filter(function (g) { return /^level\d+$/.test(g); })
       .sort(function (a, b) { return Number(a.slice(5)) - Number(b.slice(5)); })
       .forEach(function (g) { order.push(g); });
-    guessScreen();
-    expected = (site.sizes['game.wasm'] || 0) + (site.sizes['game.js'] || 0);
+    if (suffix === null) guessScreen();
+    expected = (site.sizes['game.wasm'] || 0);
     filesOf('menu').forEach(function (url) { expected += site.sizes[url] || 0; });
     showProgress();
     pump();
-    var script = document.createElement('script');
-    script.src = 'game.js';
-    script.onload = function () { received += site.sizes['game.js'] || 0; showProgress(); };
-    script.onerror = function () { failed('cannot load game.js'); };
-    document.body.appendChild(script);
-    return fetchBytes('game.wasm', function () { return true; });
-  });
-  wasm.catch(function (e) { failed(e.message || String(e)); });
+  }).catch(function (e) { failed(e.message || String(e)); });
 })();

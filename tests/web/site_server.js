@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -18,9 +19,15 @@ const TYPES = {
   '.ttf': 'font/ttf',
 };
 
+// What a web host compresses on the way (pictures and sounds are compressed already).
+const COMPRESSED = new Set(['.html', '.js', '.css', '.json', '.webmanifest', '.wasm', '.ttf']);
+
 export class SiteServer {
-  constructor(root) {
+  // `gzip`: compress what a host would, for browsers that ask (the figures' real-host case).
+  constructor(root, { gzip = false } = {}) {
     this.root = path.resolve(root);
+    this.gzip = gzip;
+    this.zipped = new Map();
     this.port = 0;
     this.requests = [];
     this.refused = new Set();  // paths answered "not found" as if the file were not there
@@ -71,11 +78,19 @@ export class SiteServer {
       res.end();
       return;
     }
-    res.writeHead(200, {
+    const headers = {
       'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
-      'Content-Length': stat.size,
       'Last-Modified': modified.toUTCString(),
-    });
+    };
+    if (this.gzip && COMPRESSED.has(path.extname(full)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+      const key = full + ' ' + stat.mtimeMs;
+      if (!this.zipped.has(key)) this.zipped.set(key, zlib.gzipSync(fs.readFileSync(full)));
+      const body = this.zipped.get(key);
+      res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
+      res.end(body);
+      return;
+    }
+    res.writeHead(200, { ...headers, 'Content-Length': stat.size });
     fs.createReadStream(full).pipe(res);
   }
 }

@@ -1,7 +1,6 @@
 #include "engine/backends/web/browser.h"
 
 #include <emscripten.h>
-#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,8 +19,6 @@
 namespace engine {
 
 namespace {
-
-std::int64_t frameTime(std::int64_t frame) { return frame * 1000 / kFramesPerSecond; }
 
 struct AlertAnswer {
   int id = 0;
@@ -65,8 +62,8 @@ class BrowserGame {
   double origin_ = 0;
   std::int64_t skipped_ = 0;
   double hiddenSince_ = 0;  // 0 while the page is shown
-  std::int64_t nextFrame_ = 0;
   std::string shownScene_;
+  std::string assetSuffix_;  // the picture variant the page fetches
   bool waitingForScene_ = false;
   bool firstFrameShown_ = false;
   std::uint64_t shownSignature_ = 0;
@@ -96,8 +93,8 @@ bool BrowserGame::open() {
     std::free(agent);
   }
   web_mount_storage(config_.dataDir.c_str());
-  const Screen screen(px.w, px.h);
-  web_begin_assets(screen.variantSuffix(), toString(config_.platform));
+  assetSuffix_ = Screen(px.w, px.h).variantSuffix();
+  web_begin_assets(assetSuffix_.c_str(), toString(config_.platform));
   origin_ = emscripten_get_now();
   return true;
 }
@@ -117,7 +114,6 @@ void BrowserGame::startGame() {
   // The game starts at 0 on the engine's clock, now.
   origin_ = emscripten_get_now();
   skipped_ = 0;
-  nextFrame_ = frameTime(1);
   phase_ = Phase::Playing;
 }
 
@@ -125,6 +121,10 @@ void BrowserGame::frame() {
   if (phase_ == Phase::Loading) {
     // Settings are read from the browser's storage, and the menu's pictures are in, before the
     // game starts: a first run is never taken for a lost file.
+    // Touches before the first frame are not for a game nobody has seen.
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
     if (!web_storage_ready() || !web_scene_ready("menu")) return;
     startGame();
   }
@@ -142,6 +142,12 @@ void BrowserGame::frame() {
   showAlerts();
   if (hiddenSince_ > 0) return;
   window_->follow();
+  // A page made larger or smaller (a phone turned, a window resized) may want other pictures:
+  // the page fetches them; until they come, the engine takes the ones there are.
+  if (assetSuffix_ != engine_->screen().variantSuffix()) {
+    assetSuffix_ = engine_->screen().variantSuffix();
+    web_begin_assets(assetSuffix_.c_str(), toString(config_.platform));
+  }
   const std::int64_t now = clock();
   const std::uint64_t signature = frameSignature(*engine_);
   if (redraw_ || signature != shownSignature_ || now - shownAt_ >= WindowLoop::kRedrawMs) {
@@ -156,8 +162,8 @@ void BrowserGame::frame() {
   }
 }
 
-// The scene on screen has its pictures; while they are being fetched the game holds still
-// (no time passes and touches wait), as a phone does while it loads a room.
+// The scene on screen has its pictures; while they are being fetched the game holds still (no
+// time passes, and touches go nowhere), as a phone does while it loads a room.
 bool BrowserGame::sceneReady() {
   const Scene* scene = engine_->scenes().current();
   const std::string name = scene ? scene->name() : std::string();
