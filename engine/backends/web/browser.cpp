@@ -72,6 +72,8 @@ class BrowserGame {
 };
 
 bool BrowserGame::open() {
+  // The saved game is read in from the browser's storage while the canvas is being set up.
+  web_mount_storage(config_.dataDir.c_str());
   setWindowHints();
   // One touch is one finger: SDL's mouse events made from touches, and touches made from the
   // mouse, stay out.
@@ -92,7 +94,6 @@ bool BrowserGame::open() {
     config_.platform = platformFromUserAgent(agent ? agent : "", web_max_touch_points());
     std::free(agent);
   }
-  web_mount_storage(config_.dataDir.c_str());
   assetSuffix_ = Screen(px.w, px.h).variantSuffix();
   web_begin_assets(assetSuffix_.c_str(), toString(config_.platform));
   origin_ = emscripten_get_now();
@@ -158,6 +159,7 @@ void BrowserGame::frame() {
     if (!firstFrameShown_) {
       firstFrameShown_ = true;
       web_first_frame();
+      backend_->decodeSounds();
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/backends/web/web_backend.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,50 @@ bool openInBrowser(const std::string& address, std::string& error) {
 
 WebBackend::WebBackend(Platform platform) : SdlBackend(platform, /*scripted=*/false), platform_(platform) {
   setOpener(openInBrowser);
+}
+
+bool WebBackend::loadSound(int sound, const std::string& path) {
+  if (decodeNow_) return SdlBackend::loadSound(sound, path);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) {
+    std::fprintf(stderr, "roomescape: cannot open %s: no such file\n", path.c_str());
+    return false;
+  }
+  undecoded_[sound] = path;
+  return true;
+}
+
+void WebBackend::play(int channel, int sound, bool loop) {
+  if (undecoded_.count(sound)) {
+    waiting_[channel] = {sound, loop};
+    return;
+  }
+  waiting_.erase(channel);
+  SdlBackend::play(channel, sound, loop);
+}
+
+void WebBackend::stop(int channel) {
+  waiting_.erase(channel);
+  SdlBackend::stop(channel);
+}
+
+bool WebBackend::isPlaying(int channel) const {
+  auto it = waiting_.find(channel);
+  if (it != waiting_.end()) return it->second.loop;
+  return SdlBackend::isPlaying(channel);
+}
+
+void WebBackend::decodeSounds() {
+  decodeNow_ = true;
+  const auto sounds = std::move(undecoded_);
+  undecoded_.clear();
+  for (const auto& [sound, path] : sounds) SdlBackend::loadSound(sound, path);
+  const auto plays = std::move(waiting_);
+  waiting_.clear();
+  // A sound played once is over by now; a looping one starts as if it had played all along.
+  for (const auto& [channel, w] : plays) {
+    if (w.loop) SdlBackend::play(channel, w.sound, true);
+  }
 }
 
 void WebBackend::closeAlert(int id) {

@@ -4,6 +4,7 @@
 // browser's storage, and an unclaimed Back does what the browser's Back does.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/backends/sdl/sdl_backend.h"
@@ -15,6 +16,16 @@ class Engine;
 class WebBackend : public SdlBackend {
  public:
   explicit WebBackend(Platform platform);
+
+  // Sounds are decoded once the first frame is on screen (decoding the music takes longer than
+  // all the rest of the start, and a browser plays nothing before the first touch anyway);
+  // until then a sound asked to play is remembered, and a looping one counts as playing.
+  bool loadSound(int sound, const std::string& path) override;
+  void play(int channel, int sound, bool loop) override;
+  void stop(int channel) override;
+  bool isPlaying(int channel) const override;
+  // Decodes the sounds loaded so far and starts those asked to play meanwhile.
+  void decodeSounds();
   // The engine this backend serves (for the screen the pop-up rectangles are on).
   void serve(const Engine& engine) { engine_ = &engine; }
 
@@ -32,6 +43,13 @@ class WebBackend : public SdlBackend {
  private:
   Platform platform_;
   const Engine* engine_ = nullptr;
+  bool decodeNow_ = false;
+  std::map<int, std::string> undecoded_;  // sound to file
+  struct Waiting {
+    int sound = 0;
+    bool loop = false;
+  };
+  std::map<int, Waiting> waiting_;  // channel to what it was asked to play
   bool backFromHistory_ = false;
   bool backUnclaimed_ = false;
 };
