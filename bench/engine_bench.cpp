@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 
 #include "bench_support.h"
+#include "engine/shape_coverage.h"
 #include "shell/settings.h"
 
 namespace {
@@ -62,6 +63,32 @@ void DrawFrame(benchmark::State& state) {
   for (auto _ : state) run.frame();
 }
 BENCHMARK(DrawFrame)->Args({640, 960})->Args({1280, 1920})->Unit(benchmark::kMillisecond);
+
+// The scene with the most shapes: thirty rounded cells and their numbers.
+void DrawLevelSelect(benchmark::State& state) {
+  bench::GameRun run(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  run.engine->gotoScene("levels");
+  run.engine->scenes().flush();
+  run.frame();  // pictures decoded and shape masks made once, as after the first frame
+  for (auto _ : state) run.frame();
+}
+BENCHMARK(DrawLevelSelect)->Args({640, 960})->Args({1280, 1920})->Unit(benchmark::kMillisecond);
+
+// Making one shape's mask when it is first drawn: a level-select cell, or a check button with its
+// outline, at a scale of 2 and of 4.
+void MakeShapeMask(benchmark::State& state) {
+  const double scale = static_cast<double>(state.range(1));
+  auto shape = state.range(0) == 0 ? engine::makeRoundedRect(0, 0, 50, 50, 5) : engine::makeCircle(0, 0, 20);
+  state.SetLabel(state.range(0) == 0 ? "cell" : "check button");
+  const engine::Box everywhere{-1e9, -1e9, 1e9, 1e9};
+  for (auto _ : state) {
+    engine::Contour outline = engine::shapeOutline(*shape, scale);
+    for (engine::Point& p : outline) p = {p.x * scale + 0.3, p.y * scale + 0.6};
+    benchmark::DoNotOptimize(engine::coverage({outline}, everywhere));
+    if (state.range(0) == 1) benchmark::DoNotOptimize(engine::coverage(engine::strokeBand(outline, 2 * scale), everywhere));
+  }
+}
+BENCHMARK(MakeShapeMask)->Args({0, 2})->Args({0, 4})->Args({1, 2})->Args({1, 4})->Unit(benchmark::kMicrosecond);
 
 void SettingsSave(benchmark::State& state) {
   bench::GameRun run(640, 960);

@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -188,9 +190,15 @@ int runApp(int argc, const char* const* argv, const GameStart& start) {
     if (*o.script == "-") {
       script = &std::cin;
     } else {
+      // A folder opens like a file but reads as nothing: it would run as an empty script.
+      if (fs::is_directory(*o.script, ec)) {
+        std::fprintf(stderr, "roomescape: the script %s is a folder, not a file\n", o.script->c_str());
+        return 2;
+      }
       scriptFile.open(*o.script);
       if (!scriptFile) {
-        std::fprintf(stderr, "roomescape: cannot read the script %s\n", o.script->c_str());
+        std::fprintf(stderr, "roomescape: cannot read the script %s: %s\n", o.script->c_str(),
+                     std::strerror(errno));
         return 2;
       }
       script = &scriptFile;

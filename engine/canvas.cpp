@@ -26,144 +26,30 @@ SDL_BlendMode sdlBlend(BlendMode mode) {
   return SDL_BLENDMODE_BLEND;
 }
 
-SDL_Color sdlColor(const Color& c, double alpha) {
-  return SDL_Color{byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
+// Shapes land on whole device pixels plus a fraction kept to this many steps, so that a shape
+// moved by a scroll or a slide finds its mask again after a few steps.
+constexpr double kSubpixelSteps = 8;
+
+// A whole pixel and the rest of `v`, the rest rounded to a step.
+std::pair<int, double> splitPixel(double v) {
+  double whole = std::floor(v);
+  double rest = std::round((v - whole) * kSubpixelSteps) / kSubpixelSteps;
+  if (rest >= 1) {
+    whole += 1;
+    rest = 0;
+  }
+  return {static_cast<int>(whole), rest};
 }
 
-// Points of a closed outline, in the object's own coordinates.
-std::vector<Point> outline(const DisplayObject& o, double devicePixelsPerUnit) {
-  std::vector<Point> pts;
-  const double w = o.width / 2, h = o.height / 2;
-  switch (o.type()) {
-    case ObjectType::Rect:
-      pts = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
-      break;
-    case ObjectType::RoundRect: {
-      const double r = std::clamp(o.cornerRadius, 0.0, std::min(w, h));
-      const int steps = std::clamp(static_cast<int>(r * devicePixelsPerUnit / 2), 3, 24);
-      const Point centres[4] = {{w - r, -h + r}, {w - r, h - r}, {-w + r, h - r}, {-w + r, -h + r}};
-      for (int c = 0; c < 4; ++c) {
-        const double start = -90 + 90 * c;
-        for (int i = 0; i <= steps; ++i) {
-          const double a = (start + 90.0 * i / steps) * kPi / 180;
-          pts.push_back({centres[c].x + r * std::cos(a), centres[c].y + r * std::sin(a)});
-        }
-      }
-      break;
-    }
-    case ObjectType::Circle: {
-      const int steps = std::clamp(static_cast<int>(o.radius * devicePixelsPerUnit), 16, 128);
-      for (int i = 0; i < steps; ++i) {
-        const double a = 2 * kPi * i / steps;
-        pts.push_back({o.radius * std::cos(a), o.radius * std::sin(a)});
-      }
-      break;
-    }
-    case ObjectType::Polygon:
-      pts = o.points;
-      break;
-    default:
-      break;
-  }
-  return pts;
-}
-
-double cross(Point o, Point a, Point b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
-
-bool inTriangle(Point p, Point a, Point b, Point c) {
-  const double d1 = cross(a, b, p), d2 = cross(b, c, p), d3 = cross(c, a, p);
-  const bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
-  return !(neg && pos);
-}
-
-// Ear clipping: triangles (as index triples) covering a simple polygon, convex or not.
-std::vector<int> triangulate(const std::vector<Point>& poly) {
-  std::vector<int> out;
-  const int n = static_cast<int>(poly.size());
-  if (n < 3) return out;
-  double area = 0;
-  for (int i = 0; i < n; ++i) {
-    const Point& a = poly[i];
-    const Point& b = poly[(i + 1) % n];
-    area += a.x * b.y - b.x * a.y;
-  }
-  std::vector<int> idx(n);
-  for (int i = 0; i < n; ++i) idx[i] = area > 0 ? i : n - 1 - i;
-  int guard = 0;
-  while (idx.size() > 3 && guard++ < 4 * n * n) {
-    bool clipped = false;
-    const int m = static_cast<int>(idx.size());
-    for (int i = 0; i < m; ++i) {
-      const int ia = idx[(i + m - 1) % m], ib = idx[i], ic = idx[(i + 1) % m];
-      const Point a = poly[ia], b = poly[ib], c = poly[ic];
-      if (cross(a, b, c) <= 0) continue;  // reflex corner
-      bool empty = true;
-      for (int j : idx) {
-        if (j == ia || j == ib || j == ic) continue;
-        if (inTriangle(poly[j], a, b, c)) {
-          empty = false;
-          break;
-        }
-      }
-      if (!empty) continue;
-      out.insert(out.end(), {ia, ib, ic});
-      idx.erase(idx.begin() + i);
-      clipped = true;
-      break;
-    }
-    if (!clipped) break;  // not a simple polygon: draw what is left as a fan
-  }
-  for (std::size_t i = 1; i + 1 < idx.size(); ++i) out.insert(out.end(), {idx[0], idx[i], idx[i + 1]});
+std::vector<Point> transformed(const Affine& t, const std::vector<Point>& pts) {
+  std::vector<Point> out;
+  out.reserve(pts.size());
+  for (const Point& p : pts) out.push_back(t.apply(p));
   return out;
 }
 
-void fillPolygon(SDL_Renderer* r, const std::vector<Point>& devicePts, SDL_Color color) {
-  std::vector<SDL_Vertex> verts;
-  verts.reserve(devicePts.size());
-  for (const Point& p : devicePts) {
-    verts.push_back(SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}});
-  }
-  const std::vector<int> tris = triangulate(devicePts);
-  if (!tris.empty()) {
-    SDL_RenderGeometry(r, nullptr, verts.data(), static_cast<int>(verts.size()), tris.data(),
-                       static_cast<int>(tris.size()));
-  }
-}
-
-void quad(std::vector<SDL_Vertex>& v, std::vector<int>& idx, Point a, Point b, Point c, Point d,
-          SDL_Color color) {
-  const int base = static_cast<int>(v.size());
-  for (const Point& p : {a, b, c, d}) {
-    v.push_back(SDL_Vertex{{static_cast<float>(p.x), static_cast<float>(p.y)}, color, {0, 0}});
-  }
-  idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-}
-
-// A band of `width` device pixels centred on the outline (closed) or polyline (open).
-void strokePath(SDL_Renderer* r, const std::vector<Point>& pts, bool closed, double width,
-                SDL_Color color) {
-  const std::size_t n = pts.size();
-  if (n < 2 || width <= 0) return;
-  const double half = std::max(width, 1.0) / 2;
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
-  const std::size_t edges = closed ? n : n - 1;
-  for (std::size_t i = 0; i < edges; ++i) {
-    const Point a = pts[i], b = pts[(i + 1) % n];
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len = std::hypot(dx, dy);
-    if (len <= 0) continue;
-    const double nx = -dy / len * half, ny = dx / len * half;
-    // Extend each edge by half the width so that corners close.
-    const double ex = closed ? dx / len * half : 0, ey = closed ? dy / len * half : 0;
-    quad(v, idx, {a.x - ex + nx, a.y - ey + ny}, {b.x + ex + nx, b.y + ey + ny},
-         {b.x + ex - nx, b.y + ey - ny}, {a.x - ex - nx, a.y - ey - ny}, color);
-  }
-  if (!idx.empty()) {
-    SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                       static_cast<int>(idx.size()));
-  }
-}
+// Device pixels are never narrower than one for an outline or a line, so a thin one stays seen.
+double deviceWidth(double units, double scale) { return std::max(units * scale, 1.0); }
 
 }  // namespace
 
@@ -177,6 +63,9 @@ Canvas::~Canvas() {
   }
   for (auto& [key, t] : texts_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
+  }
+  for (auto& [key, m] : shapes_) {
+    if (m.texture) SDL_DestroyTexture(m.texture);
   }
 }
 
@@ -281,6 +170,7 @@ void Canvas::drawFrame() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (engine_.config().debugHotspots) drawDebugRects();
   trimCache();
+  trimShapes();
 }
 
 bool Canvas::offScreen(const DrawItem& item) const {
@@ -378,49 +268,143 @@ void Canvas::drawText(const DrawItem& item, const Affine& device) {
 
 void Canvas::drawShape(const DrawItem& item, const Affine& device) {
   const DisplayObject& o = *item.object;
-  const double scale = engine_.screen().scale();
-  SDL_SetRenderDrawBlendMode(renderer_, sdlBlend(o.blend));
-  auto toDevice = [&device](const std::vector<Point>& pts) {
-    std::vector<Point> out;
-    out.reserve(pts.size());
-    for (const Point& p : pts) out.push_back(device.apply(p));
-    return out;
-  };
   if (o.type() == ObjectType::Line) {
-    if (o.stroke && o.points.size() >= 2) {
-      strokePath(renderer_, toDevice(o.points), false, o.strokeWidth * scale,
-                 sdlColor(*o.stroke, item.alpha));
-    }
+    if (o.stroke && o.points.size() >= 2 && o.strokeWidth > 0) drawShapePart(item, device, ShapePart::Line, *o.stroke);
     return;
   }
-  const std::vector<Point> pts = toDevice(outline(o, scale));
-  if (o.fill) fillPolygon(renderer_, pts, sdlColor(*o.fill, item.alpha));
-  if (o.stroke && o.strokeWidth > 0) {
-    strokePath(renderer_, pts, true, o.strokeWidth * scale, sdlColor(*o.stroke, item.alpha));
+  if (o.fill) drawShapePart(item, device, ShapePart::Fill, *o.fill);
+  if (o.stroke && o.strokeWidth > 0) drawShapePart(item, device, ShapePart::Outline, *o.stroke);
+}
+
+void Canvas::drawShapePart(const DrawItem& item, const Affine& device, ShapePart part, const Color& color) {
+  const DisplayObject& o = *item.object;
+  const double scale = engine_.screen().scale();
+  // The mask is made for the shape's turn and size and for where it falls within a pixel, so the
+  // same shape anywhere on whole pixels shares it.
+  const auto [px, fx] = splitPixel(device.tx);
+  const auto [py, fy] = splitPixel(device.ty);
+  Affine local = device;
+  local.tx = fx;
+  local.ty = fy;
+  std::vector<double> key = {static_cast<double>(part), static_cast<double>(o.type()), o.width, o.height,
+                             o.cornerRadius, o.radius, part == ShapePart::Fill ? 0.0 : o.strokeWidth * scale,
+                             local.a, local.b, local.c, local.d, fx, fy, o.blend == BlendMode::Multiply ? 1.0 : 0.0};
+  for (const Point& p : o.points) key.insert(key.end(), {p.x, p.y});
+  // A shape reaching past the screen is cut to it, and that cut mask fits only where it was made.
+  const Box reach = engine_.boundsOf(item);
+  const double pad = o.strokeWidth + 2 / scale;
+  const Point lo = engine_.screen().toDevice({reach.minX - pad, reach.minY - pad});
+  const Point hi = engine_.screen().toDevice({reach.maxX + pad, reach.maxY + pad});
+  const Box target = targetBox();
+  Box limit{-1e9, -1e9, 1e9, 1e9};
+  if (lo.x < target.minX || lo.y < target.minY || hi.x > target.maxX || hi.y > target.maxY) {
+    limit = {target.minX - px, target.minY - py, target.maxX - px, target.maxY - py};
+    key.insert(key.end(), {static_cast<double>(px), static_cast<double>(py)});
+  }
+  const ShapeMask& mask = shapeMask(key, [&]() -> std::vector<Contour> {
+    if (part == ShapePart::Line) return {lineBand(transformed(local, o.points), deviceWidth(o.strokeWidth, scale))};
+    const Contour outline = transformed(local, shapeOutline(o, scale));
+    if (part == ShapePart::Fill) return {outline};
+    return strokeBand(outline, deviceWidth(o.strokeWidth, scale));
+  }, limit, o.blend == BlendMode::Multiply);
+  drawMask(mask, px, py, color, item.alpha, o.blend);
+}
+
+const Canvas::ShapeMask& Canvas::shapeMask(const std::vector<double>& key,
+                                           const std::function<std::vector<Contour>()>& contours, const Box& limit,
+                                           bool forMultiply) {
+  if (auto it = shapes_.find(key); it != shapes_.end()) {
+    it->second.lastUse = frameNumber_;
+    return it->second;
+  }
+  ShapeMask& m = shapes_[key];
+  m.lastUse = frameNumber_;
+  const CoverageMask cover = coverage(contours(), limit);
+  if (cover.w <= 0 || cover.h <= 0) return m;
+  std::vector<Uint32> pixels(cover.alpha.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    const Uint32 a = cover.alpha[i];
+    pixels[i] = (a << 24) | (forMultiply ? a << 16 | a << 8 | a : 0xffffffu);
+  }
+  m.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, cover.w, cover.h);
+  if (!m.texture) return m;
+  SDL_UpdateTexture(m.texture, nullptr, pixels.data(), cover.w * 4);
+  m.x = cover.x;
+  m.y = cover.y;
+  m.w = cover.w;
+  m.h = cover.h;
+  shapeBytes_ += pixels.size() * 4;
+  return m;
+}
+
+void Canvas::drawMask(const ShapeMask& mask, int x, int y, const Color& color, double alpha, BlendMode blend) {
+  if (!mask.texture) return;
+  // Whole pixels, one texel to a pixel: every renderer copies the mask as it is.
+  const SDL_Rect dst{x + mask.x, y + mask.y, mask.w, mask.h};
+  SDL_SetTextureBlendMode(mask.texture, sdlBlend(blend));
+  // Multiplying, the colour carries the alpha as the mask's colour carries the share covered:
+  // what is beneath becomes dst * (1 - k + k * colour), k the share times the alpha.
+  const double tint = blend == BlendMode::Multiply ? color.a * alpha : 1;
+  SDL_SetTextureColorMod(mask.texture, byte(color.r * tint), byte(color.g * tint), byte(color.b * tint));
+  SDL_SetTextureAlphaMod(mask.texture, byte(color.a * alpha));
+  SDL_RenderCopy(renderer_, mask.texture, nullptr, &dst);
+}
+
+Box Canvas::targetBox() const {
+  const Screen& s = engine_.screen();
+  return {0, 0, static_cast<double>(s.pixelWidth()), static_cast<double>(s.pixelHeight())};
+}
+
+void Canvas::trimShapes() {
+  if (shapeBytes_ <= shapeBudget_) return;
+  // The masks drawn longest ago go first; none drawn in the frame just drawn.
+  std::vector<decltype(shapes_)::iterator> old;
+  for (auto it = shapes_.begin(); it != shapes_.end(); ++it) {
+    if (it->second.lastUse < frameNumber_) old.push_back(it);
+  }
+  std::sort(old.begin(), old.end(), [](auto a, auto b) { return a->second.lastUse < b->second.lastUse; });
+  for (auto it : old) {
+    if (shapeBytes_ <= shapeBudget_) break;
+    if (it->second.texture) {
+      SDL_DestroyTexture(it->second.texture);
+      shapeBytes_ -= static_cast<std::size_t>(it->second.w) * static_cast<std::size_t>(it->second.h) * 4;
+    }
+    shapes_.erase(it);
   }
 }
 
 void Canvas::drawPlaceholder(const Affine& device, double w, double h) {
   // A missing picture shows as a magenta card with a cross, so it cannot go unnoticed.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  const std::vector<Point> box = {device.apply({-w / 2, -h / 2}), device.apply({w / 2, -h / 2}),
-                                  device.apply({w / 2, h / 2}), device.apply({-w / 2, h / 2})};
-  fillPolygon(renderer_, box, SDL_Color{255, 0, 255, 160});
+  const Contour box = {device.apply({-w / 2, -h / 2}), device.apply({w / 2, -h / 2}), device.apply({w / 2, h / 2}),
+                       device.apply({-w / 2, h / 2})};
   const double width = std::max(2.0, engine_.screen().scale());
-  strokePath(renderer_, box, true, width, SDL_Color{40, 0, 40, 255});
-  strokePath(renderer_, {box[0], box[2]}, false, width, SDL_Color{40, 0, 40, 255});
-  strokePath(renderer_, {box[1], box[3]}, false, width, SDL_Color{40, 0, 40, 255});
+  std::vector<double> key = {-1, width};
+  for (const Point& p : box) key.insert(key.end(), {p.x, p.y});
+  drawMask(shapeMask(key, [&] { return std::vector<Contour>{box}; }, targetBox()), 0, 0, {1, 0, 1, 160 / 255.0}, 1,
+           BlendMode::Normal);
+  key[0] = -2;
+  drawMask(shapeMask(key, [&] {
+             std::vector<Contour> lines = strokeBand(box, width);
+             lines.push_back(lineBand({box[0], box[2]}, width));
+             lines.push_back(lineBand({box[1], box[3]}, width));
+             return lines;
+           }, targetBox()),
+           0, 0, {40 / 255.0, 0, 40 / 255.0, 1}, 1, BlendMode::Normal);
 }
 
 void Canvas::drawDebugRects() {
   if (!engine_.debugRects) return;
   const Screen& screen = engine_.screen();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  const double width = std::max(2.0, screen.scale());
   for (const Box& b : engine_.debugRects()) {
-    const std::vector<Point> pts = {screen.toDevice({b.minX, b.minY}), screen.toDevice({b.maxX, b.minY}),
-                                    screen.toDevice({b.maxX, b.maxY}), screen.toDevice({b.minX, b.maxY})};
-    fillPolygon(renderer_, pts, SDL_Color{255, 0, 200, 60});
-    strokePath(renderer_, pts, true, std::max(2.0, screen.scale()), SDL_Color{255, 0, 200, 230});
+    const Contour box = {screen.toDevice({b.minX, b.minY}), screen.toDevice({b.maxX, b.minY}),
+                         screen.toDevice({b.maxX, b.maxY}), screen.toDevice({b.minX, b.maxY})};
+    std::vector<double> key = {-3, width, box[0].x, box[0].y, box[2].x, box[2].y};
+    drawMask(shapeMask(key, [&] { return std::vector<Contour>{box}; }, targetBox()), 0, 0,
+             {1, 0, 200 / 255.0, 60 / 255.0}, 1, BlendMode::Normal);
+    key[0] = -4;
+    drawMask(shapeMask(key, [&] { return strokeBand(box, width); }, targetBox()), 0, 0,
+             {1, 0, 200 / 255.0, 230 / 255.0}, 1, BlendMode::Normal);
   }
 }
 
@@ -428,7 +412,10 @@ bool saveRendererPng(SDL_Renderer* renderer, int width, int height, const std::s
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
   bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-  if (ok) ok = IMG_SavePNG(shot, path.c_str()) == 0;
+  // Closed here, not by the writer, whose close does not report a write that failed (a full disk).
+  SDL_RWops* out = ok ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  ok = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+  if (out && SDL_RWclose(out) != 0) ok = false;
   if (!ok) std::fprintf(stderr, "roomescape: cannot write the picture %s: %s\n", path.c_str(), SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;

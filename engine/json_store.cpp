@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/json_salvage.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -37,15 +39,12 @@ JsonStore::Loaded JsonStore::load(const std::string& name) const {
     out.problem = "cannot read its size: " + ec.message();
     return out;
   }
-  if (size > kMaxFileBytes) {
-    out.problem = "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    return out;
-  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     out.problem = std::string("cannot open it: ") + std::strerror(errno);
     return out;
   }
+  if (size > kMaxFileBytes) return salvage(in, "larger than " + std::to_string(kMaxFileBytes) + " bytes");
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
@@ -56,25 +55,48 @@ JsonStore::Loaded JsonStore::load(const std::string& name) const {
 }
 
 JsonStore::Loaded JsonStore::parse(const std::string& text) {
-  Loaded out;
-  out.status = Status::Damaged;
-  bool tooDeep = false;
-  auto guard = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  try {
-    nlohmann::json value = nlohmann::json::parse(text, guard, /*allow_exceptions=*/true);
-    if (tooDeep) {
-      out.problem = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
-      return out;
+  using json_salvage::Parsed;
+  Parsed parsed = json_salvage::parseLimited(text, kMaxDepth);
+  json_salvage::Mended mended;
+  if (parsed.outcome == Parsed::Outcome::Invalid) {
+    // A bad byte in a text or a number beyond a double need not cost the rest of the file.
+    mended = json_salvage::mendText(text);
+    if (mended.mended) {
+      Parsed again = json_salvage::parseLimited(mended.text, kMaxDepth);
+      if (again.outcome != Parsed::Outcome::Invalid) parsed = std::move(again);
     }
-    out.value = std::move(value);
-    out.status = Status::Ok;
-  } catch (const nlohmann::json::exception& e) {
-    out.problem = tooDeep ? "nested more than " + std::to_string(kMaxDepth) + " levels deep"
-                          : std::string("not valid JSON: ") + e.what();
   }
+  const std::string tooDeep = "nested more than " + std::to_string(kMaxDepth) + " levels deep";
+  if (parsed.outcome == Parsed::Outcome::TooDeep) {
+    std::istringstream in(mended.mended ? mended.text : text);
+    return salvage(in, tooDeep);
+  }
+  Loaded out;
+  if (parsed.outcome == Parsed::Outcome::Invalid) {
+    out.status = Status::Damaged;
+    out.problem = "not valid JSON: " + parsed.error;
+    return out;
+  }
+  out.status = Status::Ok;
+  out.value = std::move(parsed.value);
+  out.mended = json_salvage::describe(mended.mended);
+  return out;
+}
+
+JsonStore::Loaded JsonStore::salvage(std::istream& in, const std::string& why) {
+  const json_salvage::Salvaged s = json_salvage::salvageRecord(
+      in, {.maxValueBytes = kMaxFileBytes, .maxKeptBytes = kMaxFileBytes, .maxReadBytes = kMaxSalvageBytes,
+           .maxDepth = kMaxDepth});
+  Loaded out;
+  if (!s.record) {
+    out.status = Status::Damaged;
+    out.problem = why;
+    return out;
+  }
+  out.status = Status::Ok;
+  out.value = s.value;
+  out.mended.push_back(why + ": read field by field, keeping those that fit");
+  out.mended.insert(out.mended.end(), s.notes.begin(), s.notes.end());
   return out;
 }
 

@@ -1,13 +1,11 @@
 #include "engine/script.h"
 
-#include <locale.h>
-
 #include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <locale>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -22,25 +20,64 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-// A decimal number as the script writes it: an optional sign, digits with an optional point and
-// exponent. Read with strtod in the "C" locale (the browser's C++ library has no from_chars for
-// floating point); what strtod takes beyond that (blanks, hexadecimal) is refused here.
-std::optional<double> number(const std::string& text) {
-  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  std::size_t at = 0;
-  if (at < text.size() && text[at] == '+') ++at;
-  if (at < text.size() && text[at] == '-') ++at;
-  if (at >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == '.')) {
-    return std::nullopt;
+// Whether `text` is a plain decimal number: an optional minus, digits with an optional point
+// (one digit at least, before or after it), and an optional exponent. No spaces, no "inf" or
+// "nan", no hexadecimal.
+bool decimalNumber(std::string_view text) {
+  std::size_t i = 0;
+  auto digits = [&] {
+    const std::size_t from = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+    return i - from;
+  };
+  if (i < text.size() && text[i] == '-') ++i;
+  std::size_t mantissa = digits();
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    mantissa += digits();
   }
-  if (text.compare(at, 2, "0x") == 0 || text.compare(at, 2, "0X") == 0) return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const char* begin = text.c_str() + (text[0] == '+' ? 1 : 0);
-  const double v = strtod_l(begin, &end, cLocale);
-  if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+  if (mantissa == 0) return false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    if (digits() == 0) return false;
+  }
+  return i == text.size();
+}
+
+// A number of a script line, with one "+" allowed in front. The conversion is the stream's
+// under the classic locale: correctly rounded, with "." as the point whatever locale the program
+// runs in, on every platform we build for. A number too large or too small for a double (beyond
+// 1.8e308, or so close to 0 that it would read as 0) is refused.
+std::optional<double> number(std::string_view text) {
+  if (!text.empty() && text[0] == '+') text.remove_prefix(1);
+  if (!decimalNumber(text)) return std::nullopt;
+  std::istringstream in{std::string(text)};
+  in.imbue(std::locale::classic());
+  double v = 0;
+  if (!(in >> v) || in.peek() != std::char_traits<char>::eof() || !std::isfinite(v)) return std::nullopt;
+  const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+  if (v == 0 && mantissa.find_first_of("123456789") != std::string_view::npos) return std::nullopt;
   return v;
 }
+
+// At most the first `limit` characters of `text` (whole UTF-8 sequences), marked when cut: a bad
+// line may be megabytes long, and the log and standard error quote only its start.
+std::string excerpt(const std::string& text, std::size_t limit) {
+  std::size_t end = 0;
+  for (std::size_t chars = 0; end < text.size() && chars < limit; ++chars) {
+    ++end;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  }
+  if (end >= text.size()) return text;
+  return text.substr(0, end) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}
+
+// A word of the line quoted in a reason: commands and numbers are short, so this is plenty.
+std::string quoted(const std::string& word) { return "\"" + excerpt(word, 40) + "\""; }
+
+// How much of a bad line its error quotes.
+constexpr std::size_t kQuotedLineChars = 200;
 
 // Every character that the word splitting below treats as a blank.
 constexpr const char* kBlanks = " \t\r\n\v\f";
@@ -69,7 +106,7 @@ ParsedLine parseScriptLine(const std::string& raw) {
     }
     for (std::size_t i = 1; i <= count; ++i) {
       auto v = number(w[i]);
-      if (!v) return "\"" + w[i] + "\" is not a number";
+      if (!v) return quoted(w[i]) + " is not a number";
       out.push_back(*v);
     }
     return std::nullopt;
@@ -126,7 +163,7 @@ ParsedLine parseScriptLine(const std::string& raw) {
     bad = noArgs();
     c.kind = K::Quit;
   } else {
-    bad = "unknown command \"" + name + "\"";
+    bad = "unknown command " + quoted(name);
   }
   if (bad) return ScriptError{*bad};
   return c;
@@ -218,7 +255,11 @@ std::optional<std::string> ScriptRunner::execute(const ScriptCommand& c) {
       e.log().emit(e.now(), "state", e.stateFields());
       break;
     case K::Shot:
-      if (!host_.shot(c.file)) failed_ = true;
+      if (!host_.shot(c.file)) {
+        std::fprintf(stderr, "roomescape: script line %d: the picture %s could not be written; the run stops\n",
+                     lineNumber_, excerpt(c.file, kQuotedLineChars).c_str());
+        failed_ = true;
+      }
       break;
     case K::Quit:
       break;
@@ -237,8 +278,9 @@ std::optional<int> ScriptRunner::runLine(const std::string& line, int number) {
     bad = execute(*c);
   }
   if (bad) {
-    e.log().emit(e.now(), "error", {{"line", number}, {"message", *bad + ": " + trim(line)}});
-    std::fprintf(stderr, "roomescape: script line %d: %s\n", number, bad->c_str());
+    const std::string message = *bad + ": " + excerpt(trim(line), kQuotedLineChars);
+    e.log().emit(e.now(), "error", {{"line", number}, {"message", message}});
+    std::fprintf(stderr, "roomescape: script line %d: %s\n", number, message.c_str());
     return 2;
   }
   if (failed_) return 1;
@@ -252,6 +294,10 @@ int ScriptRunner::run(std::istream& in) {
     ++number;
     if (auto status = runLine(line, number)) return *status;
     if (host_.stopped()) return 0;
+  }
+  if (in.bad()) {  // a read that failed is not the end of the script
+    std::fprintf(stderr, "roomescape: the script could not be read at line %d\n", number + 1);
+    return 2;
   }
   return failed_ ? 1 : 0;
 }

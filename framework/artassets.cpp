@@ -124,4 +124,23 @@ GroupPtr getRateUsButton(double x, double y) { return generalButton("Rate Us", 2
 
 GroupPtr getCloseBrowserButton(double x, double y) { return generalButton("Close", 24, x, y); }
 
+GroupPtr getWebPopupPanel(const engine::Box& rect, bool pageInBrowser) {
+  const double x = (rect.minX + rect.maxX) / 2;
+  const double y = (rect.minY + rect.maxY) / 2;
+  auto group = engine::makeGroup();
+  if (!pageInBrowser) {  // an area with nothing filled: the page is drawn over it
+    group->insert(engine::makeRect(x, y, rect.width(), rect.height()));
+    return group;
+  }
+  auto area = engine::makeRoundedRect(x, y, rect.width(), rect.height(), 12);
+  group->insert(area);
+  area->fill = engine::Color{0.1, 0.1, 0.12, 0.92};
+  area->stroke = engine::Color{1, 1, 1, 0.8};
+  area->strokeWidth = 2;
+  group->insert(engine::makeText("The guide has opened", x, y - 30, 22));
+  group->insert(engine::makeText("in your browser.", x, y, 22));
+  group->insert(engine::makeText("Close puts this panel away.", x, y + 45, 16, engine::Color{0.8, 0.8, 0.8, 1}));
+  return group;
+}
+
 }  // namespace game::artassets

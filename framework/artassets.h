@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/display.h"
+#include "engine/geometry.h"
 
 namespace engine {
 class Engine;
@@ -35,5 +36,10 @@ GroupPtr getShareAppButton(double x, double y);  // always at (160, 340)
 GroupPtr getGuideButton(double x, double y);
 GroupPtr getRateUsButton(double x, double y);
 GroupPtr getCloseBrowserButton(double x, double y);
+
+// What stands in the web pop-up's rectangle while it is open: on a phone the page itself lies
+// there, so only an empty area; on the desktop, where the page opens in the browser, a panel
+// that says so. It has no behaviour of its own: its owner makes it take the touches in it.
+GroupPtr getWebPopupPanel(const engine::Box& rect, bool pageInBrowser);
 
 }  // namespace game::artassets

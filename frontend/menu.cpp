@@ -38,6 +38,9 @@ class Menu final : public engine::Scene {
     rateUs_->onTouch = ended([this] { rateUs(); });
   }
 
+  // The page and its Close button do not outlive the menu: a later scene never finds them.
+  void hideBefore() override { closeGuide(); }
+
   void hideAfter() override {
     share_->onTouch = nullptr;
     guide_->onTouch = nullptr;
@@ -117,26 +120,41 @@ class Menu final : public engine::Scene {
                 });
   }
 
+  // The walkthrough page in its rectangle over the menu, with a Close button above it. While it
+  // is open, touches in the rectangle reach the page, never the menu beneath; a second touch on
+  // Guide, which lies under it, cannot open a second one.
   void openGuide() {
+    if (guideClose_) return;
     engine::Engine& e = engine();
     engine::PopupRequest web;
     web.kind = "web";
     web.url = globals().guideLink;
     web.rect = engine::Box{20, 50, 20 + 280, 50 + 400};
     e.showPopup(web);
-    // The Close button belongs to no scene: it stands above everything until it is touched.
-    engine::GroupPtr close = artassets::getCloseBrowserButton(95, 30);
-    engine::DisplayObject* self = close.get();
-    close->onTouch = [&e, self](const engine::TouchEvent& t) {
-      if (t.phase != engine::TouchPhase::Began) return true;
-      engine::PopupRequest shut;
-      shut.kind = "web-close";
-      e.showPopup(shut);
-      self->onTouch = nullptr;
-      self->removeSelf();
+    guidePanel_ = artassets::getWebPopupPanel(*web.rect, e.platform() == engine::Platform::Desktop);
+    guidePanel_->onTouch = [](const engine::TouchEvent&) { return true; };
+    guidePanel_->onTap = [](const engine::TapEvent&) { return true; };
+    insert(guidePanel_);
+    // The Close button belongs to no scene: it stands above everything, and reacts at the first
+    // contact of a touch.
+    guideClose_ = artassets::getCloseBrowserButton(95, 30);
+    guideClose_->onTouch = [this](const engine::TouchEvent& t) {
+      if (t.phase == engine::TouchPhase::Began) closeGuide();
       return true;
     };
-    e.overlay().insert(close);
+    e.overlay().insert(guideClose_);
+  }
+
+  void closeGuide() {
+    if (!guideClose_) return;
+    engine::PopupRequest shut;
+    shut.kind = "web-close";
+    engine().showPopup(shut);
+    for (engine::GroupPtr* part : {&guideClose_, &guidePanel_}) {
+      engine::clearHandlers(**part);
+      (*part)->removeSelf();
+      part->reset();
+    }
   }
 
   void rateUs() {
@@ -148,6 +166,7 @@ class Menu final : public engine::Scene {
   }
 
   engine::GroupPtr share_, rateUs_, guide_;
+  engine::GroupPtr guidePanel_, guideClose_;  // while the walkthrough page is open
 };
 
 const engine::SceneRegistration registration("menu", [] { return std::make_unique<Menu>(); });

@@ -47,7 +47,10 @@ panel::Panel getPuzzle2() {
   const std::vector<engine::Color> colours = {
       {0, 0, 0, 1}, {1, 0.2, 0, 1}, {1, 0.9, 0, 1}, {0, 1, 0, 1}, {0.2, 0.2, 0.2, 1}};
   panel::Setup setup;
-  setup.pieces = {panel::colourWheel("colorRect1", 90, 80, colours, 2),    // red-orange
+  // The plate under the squares: the lock's windows gone, a black well under each square, on
+  // which the additively drawn squares show their own colours. It takes no touches.
+  setup.pieces = {engine::makeImage("assets/rooms/room22/briefcase_colours.png", 200, 94, 160, 97),
+                 panel::colourWheel("colorRect1", 90, 80, colours, 2),    // red-orange
                  panel::colourWheel("colorRect2", 160, 80, colours, 3),   // yellow
                  panel::colourWheel("colorRect3", 230, 80, colours, 5)};  // dark grey
   setup.flag = "level22puzzle2Completed";
@@ -65,6 +68,7 @@ class Level22 final : public Room {
 
  private:
   ObjectPtr a, b, c, door, rod, briefcase, caseZoom;
+  ObjectPtr caseTaken;  // the bare floor laid over view c once the case is in the bar
   panel::Panel lock, colours;
 
   void build() override {
@@ -79,7 +83,11 @@ class Level22 final : public Room {
     caseZoom = level22art::getCaseZoom();
     lock = level22art::getPuzzle();
     colours = level22art::getPuzzle2();
-    stack({a, b, c, door, caseZoom, lock.group, lock.checkButton, colours.group, colours.checkButton,
+    // Over views a and b it draws what they draw there, less the case under the sofa: once shown
+    // it can stay.
+    caseTaken = engine::makeImage("assets/rooms/room22/case_taken.png", 90, 72, 55, 324);
+    caseTaken->visible = false;
+    stack({a, b, c, caseTaken, door, caseZoom, lock.group, lock.checkButton, colours.group, colours.checkButton,
            homeKey(), inventoryGroup(bar), utility::getNumPad(eng(), "3")});
     mainView = a;
     hideAll = {a, b, c, door, caseZoom, lock.group, lock.checkButton, colours.group, colours.checkButton};
@@ -113,7 +121,7 @@ class Level22 final : public Room {
 
     spots(a, {{{100, 260, 280, 370}, [this] { sound(); show({rod}); hide({a}); show({b}); }}});
     spots(b, {{{0, 100, 250, 360}, [this] { sound(); hide({rod, b}); show({c}); }, [this] { return selected(rod); }}});
-    spots(c, {{{0, 100, 250, 360}, [this] { sound(); show({briefcase}); }}});
+    spots(c, {{{0, 100, 250, 360}, [this] { sound(); show({briefcase, caseTaken}); }}});
 
     // A wrong setting on either panel also puts the case down. The colour squares' button appears
     // under the finger that solved the lock, and does not take that same touch.

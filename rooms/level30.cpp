@@ -23,7 +23,10 @@ panel::Panel getPuzzle() {
       {0, 0, 0, 1}, {0, 1, 0.5, 1}, {0.5, 0.5, 0.5, 1}, {0.2, 1, 0.9, 1}, {1, 1, 1, 1}};
   panel::Setup setup;
   setup.backdrop = panel::pad(320, 225);
-  setup.pieces = {panel::colourWheel("colorRect1", 80, 180, colours, 2),    // green
+  // Black wells under the squares: drawn additively, the squares show their own colours on
+  // them, and the black one stands out from the dark pad. The wells take no touches.
+  setup.pieces = {engine::makeImage("assets/rooms/room30/tile_wells.png", 230, 64, 162.5, 180),
+                 panel::colourWheel("colorRect1", 80, 180, colours, 2),    // green
                  panel::colourWheel("colorRect2", 135, 180, colours, 4),   // turquoise
                  panel::colourWheel("colorRect3", 190, 180, colours, 1),   // black: right while untouched
                  panel::colourWheel("colorRect4", 245, 180, colours, 5)};  // white

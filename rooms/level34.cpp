@@ -23,6 +23,13 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room34/room_34_d.jpg"); }
 
+// The same open door over the room as a player may leave it: one with the cupboard still shut
+// and the dust still down, one with only the dust still down. Drawn over the exit view, they
+// take no touches.
+std::vector<ObjectPtr> getDoorOpenAsLeft() {
+  return {makeView("assets/rooms/room34/room_34_d_shut.jpg"), makeView("assets/rooms/room34/room_34_d_dusty.jpg")};
+}
+
 // A shape cycler: a square, a circle and a triangle at one centre, only one of them shown. Its
 // position is the shape shown (1 square, 2 circle, 3 triangle); a tap shows the next one.
 panel::Wheel shapeCycler(double x, double y, std::array<ObjectPtr, 3> three, int target) {
@@ -83,7 +90,7 @@ class Level34 final : public Room {
   Level34() : Room(34) {}
 
  private:
-  ObjectPtr a, dusty, clean, door, vacuum;
+  ObjectPtr a, dusty, clean, door, doorShut, doorDusty, vacuum;
   panel::Panel board;
 
   void build() override {
@@ -94,11 +101,14 @@ class Level34 final : public Room {
     dusty = views[1];
     clean = views[2];
     door = level34art::getDoorOpen();
+    const auto asLeft = level34art::getDoorOpenAsLeft();
+    doorShut = asLeft[0];
+    doorDusty = asLeft[1];
     board = level34art::getPuzzle();
-    stack({a, dusty, clean, door, board.group, board.checkButton, homeKey(), inventoryGroup(briefcase),
-           utility::getNumPad(eng(), "3")});
+    stack({a, dusty, clean, door, doorShut, doorDusty, board.group, board.checkButton, homeKey(),
+           inventoryGroup(briefcase), utility::getNumPad(eng(), "3")});
     mainView = a;
-    hideAll = {a, dusty, clean, door, board.group, board.checkButton};
+    hideAll = {a, dusty, clean, door, doorShut, doorDusty, board.group, board.checkButton};
   }
 
   void listen() override {
@@ -109,13 +119,20 @@ class Level34 final : public Room {
     // panel open, they act on the view beneath as well.
     spots(a, {{{225, 320, 170, 300}, [this] { sound(); show({vacuum}); hide({a}); show({dusty}); }},
               {shapeBox, open}});
-    spots(dusty, {{{100, 300, 250, 350}, [this] { sound(); hide({vacuum, dusty}); show({clean}); },
+    // (A press of the red button that opens the door can clean the floor beneath it too.)
+    spots(dusty, {{{100, 300, 250, 350}, [this] { sound(); hide({vacuum, dusty, doorDusty}); show({clean}); },
                    [this] { return selected(vacuum); }},
                   {shapeBox, open}});
     spots(clean, {{shapeBox, open}});
-    // The clean floor, if shown, stays beneath the open door.
-    checkButton(board, CheckForm::Standard, [this] { show({door}); hide({a, dusty}); });
-    exitOn(door, Hotspot{90, 250, 70, 270}, {door});
+    // The clean floor, if shown, stays beneath the open door. Shapes set before the cupboard
+    // was opened or the floor cleaned show the open door over the room as it was left.
+    checkButton(board, CheckForm::Standard, [this] {
+      if (shown(a)) show({doorShut});
+      if (shown(dusty)) show({doorDusty});
+      show({door});
+      hide({a, dusty});
+    });
+    exitOn(door, Hotspot{90, 250, 70, 270}, {door, doorShut, doorDusty});
   }
 };
 

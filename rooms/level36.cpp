@@ -1,7 +1,7 @@
-// Level 36: two brass dials over the door point up to the left and down to the right. The lever
-// at the upper left opens the shutter on the right wall (view b) on a box of two arrows; its
-// panel turns each arrow an eighth of a turn clockwise per tap. Left arrow up and to the left,
-// right arrow down and to the right, and the red button opens the door.
+// Level 36: a framed print over the door shows two arrows, up to the left and down to the right.
+// The lever at the upper left opens the shutter on the right wall (view b) on a box of two
+// arrows; its panel turns each arrow an eighth of a turn clockwise per tap. Left arrow up and to
+// the left, right arrow down and to the right, and the red button opens the door.
 #include "framework/keypad.h"
 #include "framework/room.h"
 

@@ -19,6 +19,9 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room39/room_39_c.jpg"); }
 
+// The same open door on the room still dark, drawn over the exit view; it takes no touches.
+ObjectPtr getDoorOpenInTheDark() { return makeView("assets/rooms/room39/room_39_c_dark.jpg"); }
+
 ObjectPtr triangle(double x) { return engine::makeImage("assets/rooms/room39/triangle_1.png", 100, 100, x, 200); }
 
 // Six eighths round for the left triangle (270°), seven for the right (315°).
@@ -41,7 +44,7 @@ class Level39 final : public Room {
   Level39() : Room(39) {}
 
  private:
-  ObjectPtr dark, lit, door;
+  ObjectPtr dark, lit, door, doorInTheDark;
   panel::Panel triangles;
 
   void build() override {
@@ -51,11 +54,13 @@ class Level39 final : public Room {
     lit = views[1];
     door = level39art::getDoorOpen();
     globals().exitPicture = door;
+    doorInTheDark = level39art::getDoorOpenInTheDark();
     triangles = level39art::getPuzzle();
-    stack({dark, lit, door, triangles.group, triangles.checkButton, homeKey(), inventoryGroup(briefcase)});
+    stack({dark, lit, door, doorInTheDark, triangles.group, triangles.checkButton, homeKey(),
+           inventoryGroup(briefcase)});
     mainView = dark;
     // The panel is left out: the Back key leaves it open over the dark room.
-    hideAll = {dark, lit, door};
+    hideAll = {dark, lit, door, doorInTheDark};
   }
 
   void listen() override {
@@ -63,8 +68,13 @@ class Level39 final : public Room {
     const Spot box{{240, 310, 100, 170}, [this] { sound(); openPanel(triangles); }};
     spots(dark, {{{0, 80, 70, 250}, [this] { sound(); hide({dark}); show({lit}); }}, box});
     spots(lit, {box});
-    checkButton(triangles, CheckForm::Quiet, [this] { hide({dark, lit}); show({door}); });
-    exitOn(door, std::nullopt, {dark, lit, door});
+    // Triangles set in the dark open the door on a room still dark.
+    checkButton(triangles, CheckForm::Quiet, [this] {
+      if (shown(dark)) show({doorInTheDark});
+      hide({dark, lit});
+      show({door});
+    });
+    exitOn(door, std::nullopt, {dark, lit, door, doorInTheDark});
   }
 };
 

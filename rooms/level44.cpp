@@ -18,6 +18,10 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room44/room_44_d.jpg"); }
 
+// The same open door on the room with its light still off, drawn over the exit view; it takes
+// no touches.
+ObjectPtr getDoorOpenInTheDim() { return makeView("assets/rooms/room44/room_44_d_dim.jpg"); }
+
 // The doodle, large over the lower room: 320x167 with its bottom edge at y 360.
 ObjectPtr getDoodle() {
   auto doodle = engine::makeImage("assets/rooms/room44/doodle.png", 320, 167, 160, 360 - 167.0 / 2);
@@ -45,19 +49,20 @@ class Level44 final : public Room {
   Level44() : Room(44) {}
 
  private:
-  ObjectPtr a, c, door, doodle;
+  ObjectPtr a, c, door, doorInTheDim, doodle;
   panel::Panel number;
 
   void build() override {
     const auto views = level44art::getMainRoom();
     a = views[0], c = views[1];
     door = level44art::getDoorOpen();
+    doorInTheDim = level44art::getDoorOpenInTheDim();
     doodle = level44art::getDoodle();
     number = level44art::getPuzzle();
-    stack({a, c, door, doodle, number.group, number.checkButton, homeKey(),
+    stack({a, c, door, doorInTheDim, doodle, number.group, number.checkButton, homeKey(),
            inventoryGroup(level44art::getBriefcase()), utility::getNumPad(eng(), "3")});
     mainView = a;
-    hideAll = {a, c, door, doodle, number.group, number.checkButton};
+    hideAll = {a, c, door, doorInTheDim, doodle, number.group, number.checkButton};
   }
 
   void listen() override {
@@ -68,8 +73,14 @@ class Level44 final : public Room {
     spots(a, {{{250, 300, -50, 20}, lightOn}, {{0, 80, 80, 150}, lightOn}, numberBox, pinnedDoodle});
     spots(c, {numberBox, pinnedDoodle});
     onEnded(doodle, [this](double, double) { hide({doodle}); });
-    checkButton(number, CheckForm::Standard, [this] { show({door}); hide({a, c}); });
-    exitOn(door, Hotspot{80, 250, 70, 270}, {door});
+    // The doodle can be read in the dim room too: set there, the number opens the door on a
+    // room whose light is still off.
+    checkButton(number, CheckForm::Standard, [this] {
+      if (shown(a)) show({doorInTheDim});
+      show({door});
+      hide({a, c});
+    });
+    exitOn(door, Hotspot{80, 250, 70, 270}, {door, doorInTheDim});
   }
 };
 

@@ -29,6 +29,14 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room47/room_47_f.jpg"); }
 
+// The tank's gravel with nothing on it, drawn over the deep cellar where the key lay once it
+// has been fished out; it takes no touches.
+ObjectPtr getFishedGravel() {
+  auto gravel = engine::makeImage("assets/rooms/room47/gravel.png", 20, 14, 50, 111);
+  gravel->visible = false;
+  return gravel;
+}
+
 }  // namespace level47art
 
 namespace {
@@ -38,10 +46,11 @@ class Level47 final : public Room {
   Level47() : Room(47) {}
 
  private:
-  ObjectPtr a, c, b, d, e, f, rod, hook, hookRod, key, key2;
+  ObjectPtr a, c, b, d, e, f, gravel, rod, hook, hookRod, key, key2;
   // The rod's and the hook's selections that count towards joining them.
   int joinCount = 0;
   bool joined = false;
+  bool keyFished = false;
 
   void build() override {
     const auto briefcase = level47art::getBriefcase();
@@ -57,9 +66,10 @@ class Level47 final : public Room {
     d = views[3];
     e = views[4];
     f = level47art::getDoorOpen();
-    stack({a, c, b, d, e, f, homeKey(), inventoryGroup(briefcase), utility::getNumPad(eng(), "3")});
+    gravel = level47art::getFishedGravel();
+    stack({a, c, b, gravel, d, e, f, homeKey(), inventoryGroup(briefcase), utility::getNumPad(eng(), "3")});
     mainView = a;
-    hideAll = {a, c, b, d, e, f};
+    hideAll = {a, c, b, gravel, d, e, f};
   }
 
   void listen() override {
@@ -71,8 +81,10 @@ class Level47 final : public Room {
     // the cellar below.
     const Hotspot hatch{100, 210, 250, 350};
     spots(a, {{hatch, [this] { sound(); hide({a}); show({c}); reveal(rod); }}});
-    spots(c, {{hatch, [this] { sound(); hide({c}); show({b}); reveal(hook); }}});
-    spots(b, {{{0, 90, 50, 150}, [this] { sound(); hide({hookRod}); show({key}); }, [this] { return selected(hookRod); }},
+    // Once the key is fished out, the deep cellar's tank is drawn without it.
+    spots(c, {{hatch, [this] { sound(); hide({c}); show({b}); reveal(hook); if (keyFished) show({gravel}); }}});
+    spots(b, {{{0, 90, 50, 150}, [this] { sound(); hide({hookRod}); show({key, gravel}); keyFished = true; },
+               [this] { return selected(hookRod); }},
               {{240, 320, 100, 275}, [this] { sound(); hide({b, key}); show({d}); }, [this] { return selected(key); }}});
     spots(d, {{{240, 320, 200, 275}, [this] { sound(); hide({d}); show({e, key2}); }}});
     spots(e, {{{70, 250, 50, 280}, [this] { sound(); hide({e, key2}); show({f}); }, [this] { return selected(key2); }}});

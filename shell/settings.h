@@ -42,13 +42,19 @@ GameSettings& gamesettings();
 // The record a first run writes.
 nlohmann::json firstRunSettings();
 
-// Gives every known field that is missing or of the wrong type its first-run value; returns the
-// names of the fields it changed. Fields the game does not know are left as they are.
+// Reads every known field of a loaded record as the game will use it, in the form it writes it
+// back: a level or a count written as a text or a fraction is read as a whole number ("20" and
+// 20.5 are 20), one beyond what the game counts in as the largest it counts, and a field that
+// is missing or holds nothing usable (a level below 1, a sound setting that is not a boolean)
+// takes its first-run value. Fields the game does not know, and `levelData`, which no screen
+// reads, are left as they are. Returns a note for each field whose value changed.
 std::vector<std::string> repairSettings(nlohmann::json& record);
 
 // Start-up: loads "settings.json", or writes the first-run record when there is none. A file
-// that cannot be read or parsed is moved aside (never deleted) and the defaults are used; a
-// known field that is missing or of the wrong type takes its default for the run.
+// that cannot be read as a record at all is moved aside (never deleted) and the defaults are
+// used. Any other file is read as far as it can be (see JsonStore and repairSettings); when
+// anything had to be mended, the file as it was is first copied aside, and if that is not
+// possible the run never saves over it.
 void loadSettings(engine::Engine& engine);
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/app.h"
 #include "engine/script.h"
 #include "fixture.h"
 
@@ -24,13 +25,25 @@ TEST(ScriptParse, GoodAndBadLines) {
       {"tap 10", true},      {"tap a b", true},         {"tap 1 2 3", true},   {"answer 0", true},
       {"answer 1.5", true},  {"wait -1", true},         {"wait nan", true},    {"shot", true},
       {"Tap 1 2", true},     {"back now", true},        {"jump", true},        {"tap 1e999 2", true},
-      // Numbers are decimal: a plus sign and a bare point are fine, hexadecimal and words are not.
-      {"tap +1 .5", false},  {"tap 1e1 2.", false},     {"tap 0x10 2", true},  {"tap 1e 2", true},
-      {"tap inf 2", true},   {"wait infinity", true},   {"tap 1,5 2", true},
+      {"tap 1e-999 2", true}, {"tap 0x10 2", true},     {"tap inf 2", true},   {"tap 1,5 2", true},
   };
   for (const Case& c : cases) {
     const ParsedLine p = parseScriptLine(c.line);
     EXPECT_EQ(std::holds_alternative<ScriptError>(p), c.bad) << c.line;
+  }
+}
+
+// Numbers read the same on every platform and in every locale: the exact double of the text.
+TEST(ScriptParse, NumbersAreReadExactly) {
+  const std::pair<const char*, double> cases[] = {
+      {"240.5", 240.5}, {"+3", 3},        {".5", 0.5},     {"5.", 5},        {"-0.25", -0.25},
+      {"1e2", 100},     {"2.5E-1", 0.25}, {"0.1", 0.1},    {"00012", 12},    {"1e-320", 1e-320},
+  };
+  for (const auto& [text, value] : cases) {
+    const ParsedLine p = parseScriptLine(std::string("tap ") + text + " 0.30000000000000004");
+    ASSERT_TRUE(std::holds_alternative<ScriptCommand>(p)) << text;
+    EXPECT_EQ(std::get<ScriptCommand>(p).a.x, value) << text;
+    EXPECT_EQ(std::get<ScriptCommand>(p).a.y, 0.1 + 0.2) << text;
   }
 }
 
@@ -161,4 +174,78 @@ TEST(ScriptRun, QuitEndsTheRunAndShotWritesAPicture) {
   EXPECT_TRUE(std::filesystem::exists(file));
   EXPECT_GT(std::filesystem::file_size(file), 100u);
   std::filesystem::remove(file);
+}
+
+TEST(ScriptRun, AShotThatCannotBeWrittenEndsTheRunWithStatusOne) {
+  for (const char* file : {"/dev/full", "/nonexistent-folder/a.png"}) {
+    Session r;
+    r.f.show("pic", [](LambdaScene& s) { s.insert(makeCircle(160, 240, 50)); });
+    r.log.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(r.go(std::string("shot ") + file + "\nstate\n"), 1) << file;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(std::string("script line 1: the picture ") + file + " could not be written"),
+              std::string::npos) << err;
+    EXPECT_TRUE(r.log.empty()) << "the run stops at the shot";
+  }
+}
+
+// A bad line megabytes long is quoted by its start only, once in the log and once on standard
+// error.
+TEST(ScriptRun, AnErrorQuotesOnlyTheStartOfALongLine) {
+  const std::string numbers = "tap 1 " + std::string(300, '9');
+  for (const std::string& line : {std::string(10 << 20, 'x'), numbers + std::string(10 << 20, 'y')}) {
+    Session r;
+    r.f.show("empty", [](LambdaScene&) {});
+    r.log.clear();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(r.go(line + "\n"), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(r.events(), (std::vector<std::string>{"error"}));
+    const std::string message = r.log[0]["message"];
+    EXPECT_LT(message.size(), 400u);
+    EXPECT_LT(err.size(), 500u);
+    EXPECT_NE(err.find(message), std::string::npos) << "standard error says what the log says";
+    EXPECT_NE(message.find(line.substr(0, 200) + "... (" + std::to_string(line.size()) + " bytes in all)"),
+              std::string::npos) << message;
+  }
+  // Cut between whole characters, never inside one.
+  const std::string accents = "jump ";
+  std::string line = accents;
+  for (int i = 0; i < 1000; ++i) line += "\xc3\xa9";
+  Session r;
+  r.f.show("empty", [](LambdaScene&) {});
+  r.log.clear();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(r.go(line + "\n"), 2);
+  testing::internal::GetCapturedStderr();
+  const std::string message = r.log.back()["message"];
+  EXPECT_NE(message.find(line.substr(0, 5 + 2 * 195) + "..."), std::string::npos);
+  EXPECT_NO_THROW(nlohmann::json(message).dump());
+}
+
+// A script that is a folder, or that cannot be read, is refused with status 2 and a message,
+// never run as an empty script.
+TEST(ScriptRun, AScriptThatCannotBeReadExitsWithStatusTwo) {
+  // A folder that holds an (empty) assets/ folder, as the game asks.
+  const std::filesystem::path root = std::filesystem::temp_directory_path() / ("script-read-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(root / "assets");
+  const std::string folder = root.string();
+  struct Case {
+    std::string script;
+    const char* says;
+  };
+  for (const Case& c : {Case{folder, "is a folder"}, Case{"/nonexistent-folder/a.script", "cannot read the script"},
+                        Case{"/proc/self/mem", "could not be read at line 1"}}) {
+    const char* argv[] = {"roomescape", "--headless", "--script", c.script.c_str(), "--data-dir",
+                          folder.c_str(), "--assets", folder.c_str()};
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const int status = runApp(8, argv, [](Engine&) {});
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 2) << c.script;
+    EXPECT_NE(err.find(c.says), std::string::npos) << err;
+  }
+  std::filesystem::remove_all(root);
 }

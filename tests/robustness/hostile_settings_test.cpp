@@ -16,8 +16,8 @@ namespace {
 struct Hostile {
   const char* what;
   std::string text;
-  bool keptAside;  // the file cannot be used at all: moved aside, the defaults used (else the
-                   // fields that are wrong are repaired, and the file is copied aside first)
+  bool keptAside;  // the file cannot be read as a record at all: moved aside, the defaults used
+                   // (else what can be read is, and the file is copied aside first)
 };
 
 std::string record(const std::string& fields) {
@@ -33,16 +33,17 @@ std::vector<Hostile> cases() {
       {"a list", "[1, 2, 3]", true},
       {"a number", "42", true},
       {"null", "null", true},
-      {"bytes that are not UTF-8", std::string("{\"latesthighlight\":\"\xff\xfe\xfa\"}"), true},
+      {"bytes that are not UTF-8", std::string("{\"latesthighlight\":\"\xff\xfe\xfa\"}"), false},
       {"nested very deep", std::string(20000, '[') + std::string(20000, ']'), true},
-      {"tens of megabytes", "{\"x\":\"" + std::string(20 << 20, 'a') + "\"}", true},
+      {"tens of megabytes", "{\"x\":\"" + std::string(20 << 20, 'a') + "\"}", false},
+      {"tens of megabytes of a list", "[\"" + std::string(20 << 20, 'a') + "\"]", true},
       {"sound as a text", record("\"soundOn\":\"yes\""), false},
       {"level as a text", record("\"lastLevelOpened\":\"12\""), false},
       {"level zero", record("\"lastLevelOpened\":0"), false},
       {"level negative", record("\"lastLevelOpened\":-5"), false},
       {"level a fraction", record("\"lastLevelOpened\":12.5"), false},
       {"level 10^18", record("\"lastLevelOpened\":1000000000000000000"), false},
-      {"level far beyond any integer", record("\"lastLevelOpened\":1e400"), true},
+      {"level far beyond any integer", record("\"lastLevelOpened\":1e400"), false},
       {"count negative", record("\"ratedUsCount\":-3"), false},
       {"rating state a number", record("\"ratedUsOnAppStore\":7"), false},
       {"level data a record", record("\"levelData\":{}"), false},

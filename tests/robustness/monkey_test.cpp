@@ -29,6 +29,7 @@ void enterThroughLevelSelect(gametest::Game& g, int level) {
   }
   while (g.engine->alertOpen()) g.engine->answerAlert(std::nullopt);
   ASSERT_EQ(g.scene(), "menu");
+  if (!g.engine->overlay().children().empty()) g.tap(95, 30);  // the walkthrough page's Close button
   g.tap(160, 260);
   ASSERT_EQ(g.scene(), "levels");
   const int row = (level - 1) / 5 + 1, column = (level - 1) % 5 + 1;

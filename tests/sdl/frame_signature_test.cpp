@@ -64,6 +64,9 @@ TEST(FrameSignature, ChangesWithEverythingAPlayerSees) {
       {"another colour", [&] { s.box->fill->g = 0.3; }, [&] { s.box->fill->g = 0.2; }},
       {"an outline", [&] { s.box->stroke = engine::Color{1, 1, 1, 1}; }, [&] { s.box->stroke.reset(); }},
       {"a corner", [&] { s.shape->points[1].x += 2; }, [&] { s.shape->points[1].x -= 2; }},
+      // Smooth edges show a shape moved or reshaped by a fraction of a pixel.
+      {"moved a tenth of a pixel", [&] { s.box->x += 0.05; }, [&] { s.box->x -= 0.05; }},
+      {"rounder corners", [&] { s.box->cornerRadius = 5.25; }, [&] { s.box->cornerRadius = 5; }},
       {"blended", [&] { s.picture->blend = engine::BlendMode::Add; }, [&] { s.picture->blend = engine::BlendMode::Normal; }},
       {"on top", [&] { s.group->insert(s.picture); }, [&] {
          s.group->insert(s.box);

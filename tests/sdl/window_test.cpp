@@ -1,6 +1,7 @@
 // The real window under an X display (xvfb-run): clicks sent from outside with xdotool reach the
 // game as touches at the right content point at two window sizes, screenshots show the frame,
-// scripts replay through the real loop at real speed, and alert boxes answer by their buttons.
+// shapes and their smooth edges come out as in a headless frame, scripts replay through the real
+// loop at real speed, and alert boxes answer by their buttons.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,6 +17,7 @@
 #include <array>
 #include <thread>
 
+#include "engine/backends/headless/headless.h"
 #include "engine/backends/sdl/sdl_backend.h"
 #include "engine/backends/sdl/window.h"
 #include "engine/engine.h"
@@ -211,6 +213,74 @@ TEST_F(WindowTest, OutsideClickIsATouchAtTheContentPointAtTwoSizes) {
   }
 }
 
+// A panel's shapes: the check button with its outline, an additive colour square, a turned
+// arrow and a clock hand, over a dark backdrop.
+class ShapesScene : public engine::Scene {
+ public:
+  void create() override {
+    auto back = engine::makeRect(160, 240, 320, 480);
+    back->fill = engine::Color{0.13, 0.17, 0.2, 1};
+    insert(back);
+    auto button = engine::makeCircle(160.3, 270.2, 20);
+    button->fill = engine::Color{1, 0, 0, 1};
+    button->stroke = engine::Color{0.2, 0.19, 0.187, 1};
+    button->strokeWidth = 2;
+    insert(button);
+    auto square = engine::makeRoundedRect(80, 180, 50, 50, 10);
+    square->fill = engine::Color{0.3, 0.3, 0.3, 1};
+    square->stroke = engine::Color{0.2, 0.19, 0.187, 1};
+    square->strokeWidth = 2;
+    square->blend = engine::BlendMode::Add;
+    insert(square);
+    auto arrow = engine::makePolygon(220, 180, {{0, 10}, {40, 10}, {40, 0}, {70, 20}, {40, 40}, {40, 30}, {0, 30}});
+    arrow->fill = engine::Color{1, 1, 1, 1};
+    arrow->rotation = 225;
+    insert(arrow);
+    auto hand = engine::makeLine(160, 380, 180, 340, 3);
+    hand->stroke = engine::Color{1, 0.8, 0, 0.7};
+    insert(hand);
+  }
+};
+
+// The window (here the GPU renderer, or its software fallback) and a headless frame of the same
+// scene come out alike, smooth edges included: blending may round a level differently, no more.
+TEST_F(WindowTest, ShapesLookTheSameAsInAHeadlessFrame) {
+  open("roomescape probe shapes", {640, 960});
+  engine_->scenes().registerScene("shapes", [] { return std::make_unique<ShapesScene>(); });
+  engine_->gotoScene("shapes");
+  engine_->scenes().flush();
+  loop_->runFor(100);
+  const fs::path inWindow = scratch() / "shapes-window.png", headless = scratch() / "shapes-headless.png";
+  ASSERT_TRUE(window_->shot(inWindow.string()));
+  engine::HeadlessHost host(*engine_);
+  ASSERT_TRUE(host.shot(headless.string()));
+  auto load = [](const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    SDL_Surface* s = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+    SDL_FreeSurface(loaded);
+    return s;
+  };
+  SDL_Surface* a = load(inWindow);
+  SDL_Surface* b = load(headless);
+  ASSERT_TRUE(a && b);
+  ASSERT_EQ(a->w, b->w);
+  ASSERT_EQ(a->h, b->h);
+  int worst = 0, edgePixels = 0;
+  for (int y = 0; y < a->h; ++y) {
+    const auto* pa = static_cast<const Uint8*>(a->pixels) + y * a->pitch;
+    const auto* pb = static_cast<const Uint8*>(b->pixels) + y * b->pitch;
+    for (int x = 0; x < a->w * 4; x += 4) {
+      for (int i = 0; i < 3; ++i) worst = std::max(worst, std::abs(pa[x + i] - pb[x + i]));
+      // The button's edge: neither backdrop, outline nor red.
+      if (y > 480 && y < 600 && pa[x] != pa[x + 4] && pa[x] > 60 && pa[x] < 240) ++edgePixels;
+    }
+  }
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
+  EXPECT_LE(worst, 2) << "the window and the headless frame differ";
+  EXPECT_GT(edgePixels, 20) << "the check button's edge has no mixed pixels";
+}
+
 // Clicks along the box's lower rows, from one side, until a button takes a click.
 void clickFirstButtonFrom(const std::string& wid, bool fromLeft, const std::atomic<bool>& answered) {
   int w = 0, h = 0;
@@ -357,6 +427,7 @@ TEST_F(ScriptInWindow, EndsWithTheExitStatusOfTheScript) {
       {"an answer with no alert open", "answer 1\n", 2, "\"event\":\"error\",\"line\":1"},
       {"quit", "quit\nwait 100000\n", 0, "\"event\":\"scene\""},
       {"a screenshot that cannot be written", "shot /nonexistent/dir/x.png\n", 1, "\"event\":\"scene\""},
+      {"a screenshot to a full disk", "shot /dev/full\nstate\n", 1, "\"event\":\"scene\""},
   };
   for (const Case& c : cases) {
     std::vector<Touch> touches;
@@ -380,6 +451,33 @@ TEST_F(ScriptInWindow, ClosingTheWindowEndsTheRun) {
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_LT(run.seconds, 10);
   EXPECT_EQ(run.log.find("\"event\":\"state\""), std::string::npos) << "the run went on after the window closed";
+}
+
+// The game itself in a window: while the walkthrough page is open, a touch on the play icon
+// beneath its rectangle reaches nothing; once it is closed, the same touch opens the level select.
+TEST_F(ScriptInWindow, TheGuidePageTakesTheTouchesInItsRectangle) {
+  const fs::path dir = scratch() / "guide";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "guide.script") << "tap 160 385\n"
+                                         "tap 160 260\n"
+                                         "wait 200\n"
+                                         "state\n"
+                                         "press 95 30\n"
+                                         "release 95 30\n"
+                                         "tap 160 260\n";
+  const std::string log = shell("('" GAME_BINARY "' --script '" + (dir / "guide.script").string() + "' --data-dir '" +
+                                (dir / "data").string() + "' --assets '" ROOMESCAPE_ASSETS_DIR
+                                "' --screen 320x480; echo exit=$?)");
+  EXPECT_NE(log.find("exit=0"), std::string::npos) << log;
+  const auto state = log.find("\"event\":\"state\",\"scene\":\"menu\"");
+  const auto closed = log.find("\"kind\":\"web-close\"");
+  const auto levels = log.find("\"event\":\"scene\",\"name\":\"levels\"");
+  ASSERT_NE(state, std::string::npos) << log;
+  EXPECT_NE(log.find("\"text\":\"The guide has opened\"", state), std::string::npos) << "the panel is drawn";
+  ASSERT_NE(closed, std::string::npos) << log;
+  ASSERT_NE(levels, std::string::npos) << log;
+  EXPECT_GT(levels, closed) << "the play icon beneath the page did nothing while it was open";
 }
 
 }  // namespace
