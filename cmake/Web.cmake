@@ -52,7 +52,7 @@ function(roomescape_web_site target)
     # hundred MB, and the canvas keeps its picture budget.
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMAXIMUM_MEMORY=536870912
     -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_RUNTIME_METHODS=['FS']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
     --js-library "${PROJECT_SOURCE_DIR}/engine/backends/web/page_library.js")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     "${PROJECT_SOURCE_DIR}/engine/backends/web/page_library.js")

@@ -110,6 +110,16 @@
     if (/^assets\/audio\/.*\.aac$/.test(path)) return platform !== 'android';
     return true;
   }
+  function isSound(path) {
+    return /^assets\/audio\//.test(path);
+  }
+  // Each sound the game will load is there from its start, empty until its bytes come: the game
+  // looks for the file when it starts and reads it once the page says the sounds are in.
+  function announceSounds() {
+    filesOf('sounds').forEach(function (url) {
+      if (state[url] !== 'in') writeIn(url, new ArrayBuffer(0));
+    });
+  }
   function filesOf(group) {
     var list = (site.groups[group] || []).filter(wanted).map(variantOf);
     if (group === 'menu') site.fonts.forEach(function (f) { list.push(f.url); });
@@ -378,6 +388,15 @@
       runtimeReady = true;
       Object.keys(bytes).forEach(function (url) { writeIn(url, bytes[url]); });
       bytes = {};
+      if (site) {
+        announceSounds();
+      } else {
+        Module.addRunDependency('site.json');
+        listing.then(function () {
+          announceSounds();
+          Module.removeRunDependency('site.json');
+        });
+      }
     }],
     instantiateWasm: function (imports, done) {
       wasmResponse.then(function (response) {
@@ -422,7 +441,11 @@
 
   listing.then(function (s) {
     site = s;
-    order = ['menu'];
+    // The sounds come out of the menu's files: the game starts without them (it decodes them
+    // once the menu is on screen, and a browser plays nothing before the first touch anyway).
+    site.groups.sounds = site.groups.menu.filter(isSound);
+    site.groups.menu = site.groups.menu.filter(function (f) { return !isSound(f); });
+    order = ['menu', 'sounds'];
     Object.keys(site.groups).filter(function (g) { return /^level\d+$/.test(g); })
       .sort(function (a, b) { return Number(a.slice(5)) - Number(b.slice(5)); })
       .forEach(function (g) { order.push(g); });

@@ -66,6 +66,13 @@ test('the menu, the level select and level 1 played by touches open level 2, kep
     await game.waitFor({ event: 'scene', name: 'menu' });
     await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 110 135\n#> {"event":"scene","name":"level2"}');
     assert.deepEqual(game.problems, []);
+
+    // This phone's screen asks for the @2x pictures: no others were downloaded.
+    const sizes = JSON.parse(fs.readFileSync(path.join(siteDir, 'site.json'), 'utf8')).sizes;
+    const pictures = server.requests.filter((r) => /^\/assets\/.*\.(png|jpg)$/.test(r));
+    assert.ok(pictures.length > 0);
+    const others = pictures.filter((r) => !r.includes('@2x.') && r.slice(1).replace(/\.(png|jpg)$/, '@2x.$1') in sizes);
+    assert.deepEqual(others.concat(pictures.filter((r) => r.includes('@4x.'))), []);
   } finally {
     await context.close();
   }
@@ -155,7 +162,7 @@ test('after one visit the game starts and opens a room with the network cut', TI
     await game.open(server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
-      Module.page.sceneReady('level1') && Module.page.kept('level1'), { timeout: 60000, polling: 100 });
+      Module.page.sceneReady('level1') && Module.page.kept('level1') && Module.page.kept('sounds'), { timeout: 60000, polling: 100 });
 
     await server.stop();
     await page.setOfflineMode(true);
@@ -225,8 +232,21 @@ test('on an Android phone: its sounds, pop-ups as links, the guide in its frame,
     await game.tap(160, 340);
     await game.touch(await page.waitForSelector('.dialog button:nth-child(1)'));
     await game.waitFor({ event: 'popup', kind: 'email' });
-    // The sound plays once a touch has come, as browsers ask.
-    assert.equal(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+    // The music plays once a touch has come, as browsers ask: what the game mixes is not silence.
+    const loudest = await page.evaluate(() => new Promise((resolve) => {
+      const context = Module.SDL2.audioContext;
+      const listen = context.createAnalyser();
+      Module.SDL2.audio.scriptProcessorNode.connect(listen);
+      const samples = new Float32Array(listen.fftSize);
+      let most = 0;
+      const timer = setInterval(() => {
+        listen.getFloatTimeDomainData(samples);
+        for (const v of samples) most = Math.max(most, Math.abs(v));
+      }, 50);
+      setTimeout(() => { clearInterval(timer); resolve({ state: context.state, most }); }, 1500);
+    }));
+    assert.equal(loudest.state, 'running');
+    assert.ok(loudest.most > 0.01, `the loudest sample is ${loudest.most}`);
 
     // The guide: its page in a frame over the pop-up's rectangle, the game's Close above it.
     await game.tap(160, 385);

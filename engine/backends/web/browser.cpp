@@ -66,6 +66,7 @@ class BrowserGame {
   std::string assetSuffix_;  // the picture variant the page fetches
   bool waitingForScene_ = false;
   bool firstFrameShown_ = false;
+  bool soundsDecoded_ = false;
   std::uint64_t shownSignature_ = 0;
   std::int64_t shownAt_ = 0;
   bool redraw_ = true;
@@ -139,6 +140,11 @@ void BrowserGame::frame() {
     answerAlerts();
   }
   if (!sceneReady()) return;
+  // The sounds are decoded once the menu is on screen and their files are in.
+  if (firstFrameShown_ && !soundsDecoded_ && web_scene_ready("sounds")) {
+    soundsDecoded_ = true;
+    backend_->decodeSounds();
+  }
   catchUp();
   showAlerts();
   if (hiddenSince_ > 0) return;
@@ -159,7 +165,6 @@ void BrowserGame::frame() {
     if (!firstFrameShown_) {
       firstFrameShown_ = true;
       web_first_frame();
-      backend_->decodeSounds();
     }
   }
 }

@@ -17,9 +17,10 @@ class WebBackend : public SdlBackend {
  public:
   explicit WebBackend(Platform platform);
 
-  // Sounds are decoded once the first frame is on screen (decoding the music takes longer than
-  // all the rest of the start, and a browser plays nothing before the first touch anyway);
-  // until then a sound asked to play is remembered, and a looping one counts as playing.
+  // Sounds are decoded once the first frame is on screen and the page has their files (the
+  // music's download and decoding took longer than all the rest of the start, and a browser
+  // plays nothing before the first touch anyway); until then a sound asked to play is
+  // remembered, and a looping one counts as playing.
   bool loadSound(int sound, const std::string& path) override;
   void play(int channel, int sound, bool loop) override;
   void stop(int channel) override;
