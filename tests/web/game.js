@@ -22,6 +22,7 @@ export class Game {
     this.page = page;
     this.events = [];
     this.problems = [];
+    this.console = [];  // what else the page said
     this.waiters = [];
     page.on('console', (message) => {
       const text = message.text();
@@ -29,8 +30,9 @@ export class Game {
         const event = JSON.parse(text);
         this.events.push(event);
         this.waiters = this.waiters.filter((w) => !w(event));
-      } else if (message.type() === 'error') {
-        this.problems.push(text);
+      } else {
+        if (message.type() === 'error') this.problems.push(text);
+        this.console.push(text);
       }
     });
     page.on('pageerror', (error) => this.problems.push(String(error)));
@@ -83,6 +85,13 @@ export class Game {
     await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
     await sleep(50);
     await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await sleep(50);
+  }
+
+  // A click of the mouse, the desktop's finger.
+  async click(x, y) {
+    const p = toPage(x, y);
+    await this.page.mouse.click(p.x, p.y, { delay: 50 });
     await sleep(50);
   }
 

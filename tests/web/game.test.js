@@ -275,7 +275,7 @@ test('on an Android phone: its sounds, pop-ups as links, the guide in its frame,
   }
 });
 
-test('the browser\'s Back is the phone\'s: a room goes to the menu, the menu leaves the page', TIMEOUT, async () => {
+test('the browser\'s Back is the phone\'s: a room goes to the menu, the menu leaves the page; the mouse plays too', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {
     await page.goto(server.url + 'manifest.webmanifest');
@@ -285,7 +285,7 @@ test('the browser\'s Back is the phone\'s: a room goes to the menu, the menu lea
     await page.goBack();
     await game.waitFor({ event: 'scene', name: 'menu' }, { since });
     assert.match(page.url(), /#log$/, 'the game claimed that Back: the page stays');
-    await game.tap(160, 260);
+    await game.click(160, 260);  // the mouse is a finger too
     await game.waitFor({ event: 'scene', name: 'levels' }, { since });
     await game.back();  // Escape
     await game.waitFor({ event: 'scene', name: 'menu' }, { since: game.events.length - 1 });
@@ -317,6 +317,24 @@ test('a damaged saved file is kept aside, and a picture missing on the server is
     assert.deepEqual(await page.evaluate(() => Module.page.missing('level1')), [gone.slice(1)]);
   } finally {
     server.refused.delete(gone);
+    await context.close();
+  }
+});
+
+test('with its storage refused the game plays on and says so once', TIMEOUT, async () => {
+  const { context, page, game } = await visitor();
+  try {
+    // A private window or a full disk: the browser gives no storage.
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+    });
+    await game.open(server.url);
+    await game.play('tap 28 392\n#> {"event":"save","file":"settings.json"}\ntap 28 392\n#> {"event":"save","file":"settings.json"}' +
+      '\ntap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}');
+    const said = game.console.filter((t) => t.includes('refused its storage'));
+    assert.equal(said.length, 1, said.join('\n'));
+    assert.equal((await game.settings()).soundOn, true, 'the settings live on in memory');
+  } finally {
     await context.close();
   }
 });

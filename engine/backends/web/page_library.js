@@ -28,6 +28,14 @@ mergeInto(LibraryManager.library, {
     var s = webStorage;
     Module['storage'] = s;
     s.folder = UTF8ToString(folderPtr).replace(/\/+$/, '') || '/';
+    // Without IndexedDB at all (some private windows) the file system would stop the game.
+    var database = typeof indexedDB !== 'undefined' ? indexedDB :
+      typeof window === 'object' ? window.indexedDB || window.webkitIndexedDB : null;
+    if (!database) {
+      s.fail('no IndexedDB', 'this browser window has none');
+      s.ready = true;
+      return;
+    }
     try {
       FS.mkdirTree(s.folder);
       FS.mount(IDBFS, {}, s.folder);
