@@ -28,7 +28,6 @@ const mb = (bytes) => (bytes / 1e6).toFixed(2);
 function siteBytes(suffix) {
   const tries = suffix === '@4x' ? ['@4x', '@2x', ''] : suffix === '@2x' ? ['@2x', ''] : [''];
   let total = site.sizes['game.wasm'] + site.sizes['game.js'];
-  for (const f of site.fonts) total += site.sizes[f.url];
   const seen = new Set();
   for (const files of Object.values(site.groups)) {
     for (const file of files) {

@@ -4,6 +4,7 @@
 #   art/shared/<name>.svg  ->  every picture art/shared/bake.list names for it
 #   art/audio/*            ->  assets/audio/ (copied as they are)
 #   art/lib/               ->  props that pictures place with <use href="lib:NAME"/>
+#   DejaVu Sans            ->  assets/fonts/DejaVuSans.ttf, its licence beside it
 #   art/icon/              ->  not part of assets/: the desktop icon (cmake/Install.cmake)
 #
 # Defines:
@@ -57,6 +58,17 @@ function(_roomescape_bake source)
   set(_re_outputs ${_re_outputs} ${outs} PARENT_SCOPE)
   set(_re_claimed ${_re_claimed} PARENT_SCOPE)
   set(ROOMESCAPE_BAKED_PICTURES ${ROOMESCAPE_BAKED_PICTURES} PARENT_SCOPE)
+endfunction()
+
+# Adds the command that copies SOURCE, as it is, to assets/NAME.
+function(_roomescape_copy source name)
+  add_custom_command(
+    OUTPUT "${_re_out}/${name}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${source}" "${_re_out}/${name}"
+    DEPENDS "${source}"
+    COMMENT "Copying assets/${name}"
+    VERBATIM)
+  set(_re_outputs ${_re_outputs} "${_re_out}/${name}" PARENT_SCOPE)
 endfunction()
 
 # Pictures whose source sits where the picture goes.
@@ -114,15 +126,21 @@ file(GLOB _re_sounds CONFIGURE_DEPENDS RELATIVE "${_re_art}/audio"
   "${_re_art}/audio/*.ogg" "${_re_art}/audio/*.aac")
 list(SORT _re_sounds)
 foreach(_re_sound IN LISTS _re_sounds)
-  add_custom_command(
-    OUTPUT "${_re_out}/audio/${_re_sound}"
-    COMMAND ${CMAKE_COMMAND} -E copy "${_re_art}/audio/${_re_sound}" "${_re_out}/audio/${_re_sound}"
-    DEPENDS "${_re_art}/audio/${_re_sound}"
-    COMMENT "Copying art/audio/${_re_sound}"
-    VERBATIM)
-  list(APPEND _re_outputs "${_re_out}/audio/${_re_sound}")
+  _roomescape_copy("${_re_art}/audio/${_re_sound}" "audio/${_re_sound}")
   list(APPEND ROOMESCAPE_SOUNDS "assets/audio/${_re_sound}")
 endforeach()
+
+# The game's one font, taken from Debian's fonts-dejavu-core rather than whatever the machine's
+# font lookup finds: texts measure the same everywhere (their touch areas with them), and the
+# web build needs the file anyway. Its licence goes with it.
+find_file(ROOMESCAPE_FONT_FILE DejaVuSans.ttf
+  PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED
+  DOC "DejaVu Sans, the font the game ships")
+find_file(ROOMESCAPE_FONT_LICENSE copyright
+  PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED
+  DOC "The licence of the font the game ships")
+_roomescape_copy("${ROOMESCAPE_FONT_FILE}" "fonts/DejaVuSans.ttf")
+_roomescape_copy("${ROOMESCAPE_FONT_LICENSE}" "fonts/DejaVuSans-LICENSE.txt")
 
 add_custom_target(assets ALL DEPENDS ${_re_outputs})
 

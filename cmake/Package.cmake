@@ -26,9 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ROOMESCAPE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The texts are drawn in DejaVu Sans, which the game asks fontconfig for at run time; the links
-# in the menu (walkthrough, store pages) open through xdg-open.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The game's font ships inside its assets; the links in the menu (walkthrough, store pages) open
+# through xdg-open.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # The pictures are JPEG and PNG already; gzip packs the rest as well as slower compressors.
 set(CPACK_DEBIAN_COMPRESSION_TYPE "gzip")

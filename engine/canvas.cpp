@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/fonts.h"
 
 namespace engine {
 
@@ -51,6 +50,21 @@ std::vector<Point> transformed(const Affine& t, const std::vector<Point>& pts) {
 // Device pixels are never narrower than one for an outline or a line, so a thin one stays seen.
 double deviceWidth(double units, double scale) { return std::max(units * scale, 1.0); }
 
+// Exposure multiplies the colour by 2^exposure, each channel held at 255; alpha stays.
+void brighten(SDL_Surface* argb, double exposure) {
+  const double gain = std::pow(2.0, exposure);
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      const Uint32 p = row[x];
+      auto ch = [gain](Uint32 v) { return static_cast<Uint32>(std::min(255.0, v * gain)); };
+      row[x] = (p & 0xff000000u) | (ch((p >> 16) & 0xff) << 16) | (ch((p >> 8) & 0xff) << 8) | ch(p & 0xff);
+    }
+  }
+  SDL_UnlockSurface(argb);
+}
+
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer, Engine& engine) : renderer_(renderer), engine_(engine) {
@@ -78,6 +92,7 @@ const Canvas::Picture* Canvas::picture(const std::string& file, double exposure)
     it->second.lastUse = frameNumber_;
     return it->second.texture ? &it->second : nullptr;
   }
+  if (exposureKey != 0) return brightened(file, exposureKey);
   Picture& pic = pictures_[key];
   const std::string path = engine_.resolvePicture(file);
   SDL_Surface* surface = path.empty() ? nullptr : IMG_Load(path.c_str());
@@ -88,27 +103,6 @@ const Canvas::Picture* Canvas::picture(const std::string& file, double exposure)
     }
     return nullptr;
   }
-  if (exposureKey != 0) {
-    // Exposure multiplies the colour by 2^exposure; bake it into a texture of its own.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    surface = rgba;
-    if (surface) {
-      const double gain = std::pow(2.0, exposure);
-      SDL_LockSurface(surface);
-      for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-          const Uint32 p = row[x];
-          auto ch = [gain](Uint32 v) { return static_cast<Uint32>(std::min(255.0, v * gain)); };
-          row[x] = (p & 0xff000000u) | (ch((p >> 16) & 0xff) << 16) | (ch((p >> 8) & 0xff) << 8) |
-                   ch(p & 0xff);
-        }
-      }
-      SDL_UnlockSurface(surface);
-    }
-  }
-  if (!surface) return nullptr;
   pic.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette;
   pic.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   pic.w = surface->w;
@@ -118,6 +112,58 @@ const Canvas::Picture* Canvas::picture(const std::string& file, double exposure)
   if (pic.texture) cachedBytes_ += static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 4;
   decoded_.push_back(path);
   return pic.texture ? &pic : nullptr;
+}
+
+// A brightened look (a selected item) is made from the plain picture as the cache holds it,
+// decoded once; the file is not read again for it. It is a cache entry of its own, counted
+// against the budget like any other.
+const Canvas::Picture* Canvas::brightened(const std::string& file, int exposureKey) {
+  const Picture* plain = picture(file, 0);
+  if (!plain) return nullptr;
+  SDL_Surface* pixels = readBack(*plain);
+  if (!pixels) {
+    if (!readBackFailed_) {
+      std::fprintf(stderr, "roomescape: cannot brighten pictures here: %s; they are drawn as they are\n",
+                   SDL_GetError());
+      readBackFailed_ = true;
+    }
+    return plain;
+  }
+  brighten(pixels, exposureKey / 100.0);
+  Picture& pic = pictures_[std::make_pair(file, exposureKey)];
+  pic.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+  pic.w = pixels->w;
+  pic.h = pixels->h;
+  pic.lastUse = frameNumber_;
+  SDL_FreeSurface(pixels);
+  if (pic.texture) cachedBytes_ += static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 4;
+  return pic.texture ? &pic : nullptr;
+}
+
+// The picture's pixels, as ARGB: it is copied as it is onto a texture the renderer draws into,
+// and read back from there. The renderer's own target (the frame being drawn, its clip) is put
+// back afterwards.
+SDL_Surface* Canvas::readBack(const Picture& picture) {
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, picture.w, picture.h);
+  if (!target) return nullptr;
+  SDL_Texture* frame = SDL_GetRenderTarget(renderer_);
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, picture.w, picture.h, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = out && SDL_SetRenderTarget(renderer_, target) == 0;
+  if (ok) {
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureAlphaMod(picture.texture, 255);
+    SDL_SetTextureColorMod(picture.texture, 255, 255, 255);
+    ok = SDL_RenderCopy(renderer_, picture.texture, nullptr, nullptr) == 0 &&
+         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
+    SDL_SetRenderTarget(renderer_, frame);
+  }
+  SDL_DestroyTexture(target);
+  if (!ok && out) {
+    SDL_FreeSurface(out);
+    out = nullptr;
+  }
+  return out;
 }
 
 SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, int* h) {
@@ -130,7 +176,7 @@ SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, 
     *h = it->second.h;
     return it->second.texture;
   }
-  TTF_Font* font = FontBook::instance().font(pixelSize);
+  TTF_Font* font = engine_.fonts().font(pixelSize);
   if (!font || o.text.empty()) return nullptr;
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, o.text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
   if (!s) return nullptr;

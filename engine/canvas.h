@@ -49,6 +49,8 @@ class Canvas {
     bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
   };
   const Picture* picture(const std::string& file, double exposure);
+  const Picture* brightened(const std::string& file, int exposureKey);
+  SDL_Surface* readBack(const Picture& picture);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
   void drawItem(const DrawItem& item);
   void drawImage(const DrawItem& item, const Affine& device);
@@ -96,6 +98,7 @@ class Canvas {
   std::map<std::vector<double>, ShapeMask> shapes_;  // by what shapes the mask: see drawShapePart
   std::size_t shapeBytes_ = 0;
   std::size_t shapeBudget_ = 16u << 20;  // masks drawn longest ago go beyond this many bytes
+  bool readBackFailed_ = false;  // said once
 };
 
 // Writes what the renderer drew into a PNG file; false with a message on failure.

@@ -69,6 +69,11 @@ void Group::remove(DisplayObject* child) {
   children_.erase(it);
 }
 
+void Group::removeAll() {
+  for (const ObjectPtr& child : children_) child->parent_ = nullptr;
+  children_.clear();
+}
+
 GroupPtr makeGroup() { return std::make_shared<Group>(); }
 
 ObjectPtr makeImage(const std::string& file, double width, double height, double x, double y) {

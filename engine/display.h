@@ -111,6 +111,8 @@ class Group : public DisplayObject {
   // Appends `child` on top of the group's children; it leaves any group it was in.
   void insert(const ObjectPtr& child);
   void remove(DisplayObject* child);
+  // Takes every child out.
+  void removeAll();
   const std::vector<ObjectPtr>& children() const { return children_; }
 
   // A scroll view is a group with a clipped window of its own (see scroll_view.h).

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/fonts.h"
 #include "engine/scroll_view.h"
 
 namespace engine {
@@ -21,10 +20,10 @@ double tidy(double v) {
 
 LogFields colorJson(const Color& c) { return {tidy(c.r), tidy(c.g), tidy(c.b), tidy(c.a)}; }
 
-Box localBox(const DisplayObject& o) {
+Box localBox(const DisplayObject& o, FontBook& fonts) {
   switch (o.type()) {
     case ObjectType::Text: {
-      const Point size = FontBook::instance().measure(o.text, o.fontSize);
+      const Point size = fonts.measure(o.text, o.fontSize);
       return {-size.x / 2, -size.y / 2, size.x / 2, size.y / 2};
     }
     case ObjectType::Circle:
@@ -60,8 +59,8 @@ Box localBox(const DisplayObject& o) {
 // least this much of its size wide, whatever its letters.
 constexpr double kTextMinTouchWidth = 0.8;
 
-Box touchBox(const DisplayObject& o) {
-  Box b = localBox(o);
+Box touchBox(const DisplayObject& o, FontBook& fonts) {
+  Box b = localBox(o, fonts);
   if (o.type() == ObjectType::Text) {
     const double half = std::max(b.width(), kTextMinTouchWidth * o.fontSize) / 2;
     b.minX = std::min(b.minX, -half);
@@ -116,13 +115,19 @@ Engine::Engine(EngineConfig config, Backend& backend)
       backend_(backend),
       screen_(config_.screenWidth, config_.screenHeight),
       store_(config_.dataDir),
+      fonts_((std::filesystem::path(config_.assetsRoot) / kFontFile).string()),
       random_(config_.seed),
       scenes_(*this) {
   scenes_.onShown = [this](const Scene& scene) { log_.emit(now_, "scene", {{"name", scene.name()}}); };
   store_.onChanged = [this] { backend_.storageChanged(); };
 }
 
-Engine::~Engine() { clearHandlers(*overlay_); }
+// The scenes go first, while the timers, key listeners, sound channels and the log that their
+// hide and destroy steps may use are all still there; then the overlay lets go of its handlers.
+Engine::~Engine() {
+  scenes_.shutDown();
+  clearHandlers(*overlay_);
+}
 
 // ---- time ----
 
@@ -168,7 +173,7 @@ void Engine::collect(const Group& group, const Affine& parent, double alpha,
       std::optional<Box> innerClip = clip;
       if (g.isScrollView()) {
         DrawItem area{child.get(), t, a, clip, true};
-        const Box window = transformBox(t, localBox(g));
+        const Box window = transformBox(t, localBox(g, fonts_));
         out.push_back(area);
         if (clip) {
           innerClip = Box{std::max(clip->minX, window.minX), std::max(clip->minY, window.minY),
@@ -194,7 +199,7 @@ std::vector<DrawItem> Engine::drawList() const {
 }
 
 Box Engine::boundsOf(const DrawItem& item) const {
-  return transformBox(item.transform, localBox(*item.object));
+  return transformBox(item.transform, localBox(*item.object, fonts_));
 }
 
 // Topmost first: children from the last inserted down, each group after everything in it that
@@ -211,7 +216,7 @@ bool Engine::hitCollect(const Group& group, const Affine& parent, std::optional<
       auto& g = static_cast<const Group&>(*child);
       bool hit = false;
       if (g.isScrollView()) {
-        const Box window = transformBox(t, localBox(g));
+        const Box window = transformBox(t, localBox(g, fonts_));
         const bool inWindow = window.contains(p) && (!clip || clip->contains(p));
         // Content outside the window is clipped away from touches as it is from sight.
         if (inWindow) {
@@ -225,7 +230,7 @@ bool Engine::hitCollect(const Group& group, const Affine& parent, std::optional<
       any = any || hit;
     } else {
       if (clip && !clip->contains(p)) continue;
-      if (!transformBox(t, touchBox(*child)).contains(p)) continue;
+      if (!transformBox(t, touchBox(*child, fonts_)).contains(p)) continue;
       out.push_back(child);
       any = true;
     }
@@ -518,7 +523,7 @@ LogFields Engine::stateFields() const {
   for (const DrawItem& item : drawList()) {
     if (item.areaOnly) continue;
     const DisplayObject& o = *item.object;
-    const Box local = localBox(o);
+    const Box local = localBox(o, fonts_);
     const Point centre = item.transform.apply({0, 0});
     double rotation = 0;
     for (const DisplayObject* p = &o; p; p = p->parent()) rotation += p->rotation;

@@ -15,6 +15,7 @@
 #include "engine/backend.h"
 #include "engine/display.h"
 #include "engine/event_log.h"
+#include "engine/fonts.h"
 #include "engine/json_store.h"
 #include "engine/motion.h"
 #include "engine/scene.h"
@@ -73,6 +74,8 @@ class Engine {
   EventLog& log() { return log_; }
   JsonStore& store() { return store_; }
   std::mt19937_64& random() { return random_; }
+  // The game's font, from the assets tree: texts are measured and drawn with it.
+  FontBook& fonts() const { return fonts_; }
 
   // ---- scenes ----
   SceneDirector& scenes() { return scenes_; }
@@ -181,8 +184,9 @@ class Engine {
   Screen screen_;
   EventLog log_;
   JsonStore store_;
+  mutable FontBook fonts_;  // measuring a text only fills its caches
   std::mt19937_64 random_;
-  SceneDirector scenes_;
+  SceneDirector scenes_;  // shut down by ~Engine before any member is destroyed
   GroupPtr overlay_ = makeGroup();
   Transitions transitions_;
   Timers timers_;

@@ -26,11 +26,23 @@ std::vector<std::string> SceneRegistry::names() const {
 
 SceneDirector::SceneDirector(Engine& engine) : engine_(engine) {}
 
-SceneDirector::~SceneDirector() {
-  // Tear down in a defined order: the scene on screen hides, then every scene is destroyed.
-  current_ = nullptr;
-  for (auto& [name, scene] : scenes_) scene->destroy();
-  scenes_.clear();
+// The engine has shut the scenes down already; this only covers a director used on its own.
+SceneDirector::~SceneDirector() { shutDown(); }
+
+void SceneDirector::shutDown() {
+  closed_ = true;
+  pending_.clear();
+  if (Scene* shown = current_) {
+    shown->hideBefore();
+    current_ = nullptr;
+    shown->hideAfter();
+  }
+  while (!scenes_.empty()) {
+    // As in removeHidden: the scene leaves the list, then its destroy handler runs.
+    std::unique_ptr<Scene> gone = std::move(scenes_.begin()->second);
+    scenes_.erase(scenes_.begin());
+    gone->destroy();
+  }
 }
 
 void SceneDirector::registerScene(const std::string& name, SceneFactory factory) {
@@ -41,7 +53,9 @@ bool SceneDirector::knows(const std::string& name) const {
   return local_.count(name) || SceneRegistry::global().find(name);
 }
 
-void SceneDirector::gotoScene(const std::string& name) { pending_.push_back(name); }
+void SceneDirector::gotoScene(const std::string& name) {
+  if (!closed_) pending_.push_back(name);
+}
 
 Scene* SceneDirector::find(const std::string& name) const {
   auto it = scenes_.find(name);

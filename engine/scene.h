@@ -79,6 +79,10 @@ class SceneDirector {
   void flush();
   // Destroys every scene that is not on screen.
   void removeHidden();
+  // The end of the run: the scene on screen hides, then every scene is destroyed. The engine
+  // calls it first thing as it goes away, while everything a scene may still call (timers, key
+  // listeners, sound channels) lives. Scene changes asked for from here on are dropped.
+  void shutDown();
 
   Scene* current() const { return current_; }
   Scene* find(const std::string& name) const;
@@ -97,6 +101,7 @@ class SceneDirector {
   Scene* incoming_ = nullptr;
   std::vector<std::string> pending_;
   bool flushing_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace engine

@@ -18,7 +18,12 @@ std::string roomSceneName(int level) { return "level" + std::to_string(level); }
 
 void Room::create() { inputEnabled_ = true; }
 
-void Room::showBefore() { build(); }
+// A room shown again while it still exists (a scene between that destroyed nothing) starts from
+// an empty room all the same, as on a first visit.
+void Room::showBefore() {
+  view().removeAll();
+  build();
+}
 
 void Room::showAfter() {
   engine().removeHiddenScenes();
@@ -119,7 +124,11 @@ void Room::detach(const ObjectPtr& object) {
   if (object) object->onTouch = nullptr;
 }
 
+// Everything in the room lets go of its handlers, whoever set them (the keypad's keys, the
+// panels' wheels and the tray's pieces set their own as they are built), so nothing of a hidden
+// room listens.
 void Room::detachAll() {
+  engine::clearHandlers(view());
   for (auto& weak : attached_) {
     if (ObjectPtr o = weak.lock()) {
       o->onTouch = nullptr;

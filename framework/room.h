@@ -1,7 +1,8 @@
 // The skeleton every room scene shares: its lifecycle, the views and their geometry, the hotspot
 // test, the exit that opens the next room, the Back key and the restart through "dummyscene".
 // A room states only what is its own: it builds and stacks its objects in build() and attaches
-// its handlers in listen(); everything attached through the room is detached when it is hidden.
+// its handlers in listen(). Every showing starts from an empty room, and hiding it detaches the
+// handlers of everything in it.
 #pragma once
 
 #include <functional>
@@ -65,7 +66,8 @@ class Room : public engine::Scene {
   std::vector<engine::Box> liveHotspots() const;
 
  protected:
-  // Show, before on screen: build the room's objects and insert them, bottom first.
+  // Show, before on screen: build the room's objects and insert them, bottom first. The room is
+  // empty then; what a visit counts starts again here too.
   virtual void build() = 0;
   // Show, after on screen: attach the room's handlers.
   virtual void listen() = 0;

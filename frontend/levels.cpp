@@ -19,24 +19,9 @@ constexpr double kCellSize = 50, kCellPitch = 55;
 // A touch that strays further than this from where it began scrolls instead of choosing.
 constexpr double kChooseSlop = 5;
 
-// Every completion flag of the puzzle panels.
-const char* const kCompletionFlags[] = {
-    "level05puzzle1Completed", "level09puzzle1Completed", "level11puzzle1Completed",
-    "level11puzzle2Completed", "level12puzzle1Completed", "level13puzzle1Completed",
-    "level16puzzle1Completed", "level17puzzle1Completed", "level19puzzle1Completed",
-    "level20puzzle1Completed", "level21puzzle1Completed", "level22puzzle1Completed",
-    "level22puzzle2Completed", "level24puzzle1Completed", "level25puzzle1Completed",
-    "level27puzzle1Completed", "level28puzzle1Completed", "level29puzzle1Completed",
-    "level30puzzle1Completed", "level32puzzle1Completed", "level33puzzle1Completed",
-    "level34puzzle1Completed", "level35puzzle1Completed", "level36puzzle1Completed",
-    "level38puzzle1Completed", "level39puzzle1Completed", "level42puzzle1Completed",
-    "level44puzzle1Completed", "level46puzzle1Completed", "level48puzzle1Completed",
-    "level50puzzle1Completed",
-};
-
 class LevelSelect final : public engine::Scene {
   void showBefore() override {
-    while (!view().children().empty()) view().remove(view().children().back().get());
+    view().removeAll();
     scroll_ = engine::makeScrollView(engine(), 0, 80, 320, 355, 600);
     auto back = artassets::getBackIcon(engine(), 50, 50);
     const std::int64_t opened = gamesettings().lastLevelOpened();
@@ -62,7 +47,7 @@ class LevelSelect final : public engine::Scene {
   }
 
   void showAfter() override {
-    for (const char* flag : kCompletionFlags) globals().setFlag(flag, false);
+    globals().clearCompletionFlags();
     keyListener_ = engine().addKeyListener([this](const engine::KeyEvent& k) {
       if (k.key != "back") return false;
       if (!k.down) engine().gotoScene("menu");

@@ -53,6 +53,9 @@ class Level47 final : public Room {
   bool keyFished = false;
 
   void build() override {
+    joinCount = 0;
+    joined = false;
+    keyFished = false;
     const auto briefcase = level47art::getBriefcase();
     rod = briefcase[1];
     hook = briefcase[2];

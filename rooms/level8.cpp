@@ -41,6 +41,7 @@ class Level8 final : public Room {
   int turns = 0;  // quarter turns of the map, kept for the visit
 
   void build() override {
+    turns = 0;
     const auto briefcase = level8art::getBriefcase();
     room = level8art::getMainRoom()[0];
     door = level8art::getDoorOpen();

@@ -16,6 +16,10 @@ bool Globals::flag(const std::string& name) const {
   return it != completionFlags.end() && it->second;
 }
 
+void Globals::clearCompletionFlags() {
+  for (auto& [name, solved] : completionFlags) solved = false;
+}
+
 std::string completionFlagName(int level, int panel) {
   // Levels below 10 are written with two digits.
   char buf[64];

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "engine/display.h"
+#include "engine/screen.h"
 
 namespace game {
 
 struct Globals {
-  // Content width and height and their halves (320, 480, 160, 240), set when the menu loads.
-  double W = 0, H = 0, hW = 0, hH = 0;
+  // Content width and height and their halves (320, 480, 160, 240). They never change and hold
+  // from the start, so a room entered before the menu ever loaded lies out as after it.
+  double W = engine::kContentWidth, H = engine::kContentHeight, hW = W / 2, hH = H / 2;
   int levelInPlay = 0;
   // The current room's exit view, for the keypad, the drag tray and the seesaws to show; empty
   // when no room has stored one (or the room that did is gone).
@@ -24,6 +26,8 @@ struct Globals {
 
   bool flag(const std::string& name) const;
   void setFlag(const std::string& name, bool value) { completionFlags[name] = value; }
+  // Every flag written so far becomes false: each panel unsolved, whatever its name.
+  void clearCompletionFlags();
 };
 
 // The one table of the run.

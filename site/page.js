@@ -121,23 +121,15 @@
     });
   }
   function filesOf(group) {
-    var list = (site.groups[group] || []).filter(wanted).map(variantOf);
-    if (group === 'menu') site.fonts.forEach(function (f) { list.push(f.url); });
-    return list;
+    return (site.groups[group] || []).filter(wanted).map(variantOf);
   }
   function groupOfScene(scene) {
     return site && site.groups[scene] ? scene : 'menu';
   }
 
-  // Where the game's file system keeps a fetched file.
-  function pathInGame(url) {
-    for (var i = 0; i < site.fonts.length; i++) {
-      if (site.fonts[i].url === url) return site.fonts[i].path;
-    }
-    return '/' + url;
-  }
+  // The game's file system keeps a fetched file where the site has it, under "/".
   function writeIn(url, data) {
-    var path = pathInGame(url);
+    var path = '/' + url;
     Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
     Module.FS.writeFile(path, new Uint8Array(data));
   }

@@ -326,7 +326,9 @@ TEST(Delivery, HandlerMayDetachItselfWhileItRuns) {
 }
 
 TEST(Delivery, AShortTextIsTouchedAcrossMostOfItsSize) {
-  Fixture f;
+  EngineConfig config;
+  config.assetsRoot = ASSETS_ROOT;  // measured with the game's font
+  Fixture f(config);
   int taps = 0;
   f.show("s", [&](LambdaScene& s) {
     auto letter = makeText("I", 160, 210, 35);

@@ -92,3 +92,71 @@ TEST(Scenes, ObjectsDieWithTheirSceneAndUnknownScenesAreRefused) {
   f.engine.scenes().flush();
   EXPECT_TRUE(picture.expired());
 }
+
+// An engine going away shuts its scenes down first: the shown one hides, then every scene is
+// destroyed.
+TEST(Scenes, TeardownHidesTheShownSceneThenDestroysEveryScene) {
+  std::vector<std::string> log;
+  {
+    Fixture f;
+    traced(f, "behind", log);
+    traced(f, "shown", log);
+    f.engine.gotoScene("behind");
+    f.engine.scenes().flush();
+    f.engine.gotoScene("shown");
+    f.engine.scenes().flush();
+    log.clear();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"shown:hideBefore", "shown:hideAfter", "behind:destroy",
+                                           "shown:destroy"}));
+}
+
+// A scene's destroy step at the end of the run still finds the engine's timers, key listeners
+// and sound channels there (under the address sanitizer a step that reached freed memory stops
+// the run).
+TEST(Scenes, DestroyMayStillUseTheEnginesTimersKeysAndChannels) {
+  struct Case {
+    const char* what;
+    // Runs when the scene is created and returns what its destroy step does.
+    std::function<std::function<void(Engine&)>(Engine&)> setUp;
+    const char* lastLogged = nullptr;  // the log entry that step leaves, if any
+  };
+  const Case cases[] = {
+      {"cancels its timer", [](Engine& e) {
+         const TimerId id = e.startTimer(1000, [] {});
+         return std::function<void(Engine&)>([id](Engine& e) { e.cancelTimer(id); });
+       }},
+      {"starts a timer", [](Engine& e) {
+         e.startTimer(1000, [] {});
+         return std::function<void(Engine&)>([](Engine& e) { e.startTimer(10, [] {}); });
+       }},
+      {"removes its key listener", [](Engine& e) {
+         const int id = e.addKeyListener([](const KeyEvent&) { return false; });
+         return std::function<void(Engine&)>([id](Engine& e) { e.removeKeyListener(id); });
+       }},
+      {"stops its channel", [](Engine& e) {
+         e.play(1, e.loadSound("music", "assets/audio/music.ogg"), true);
+         return std::function<void(Engine&)>([](Engine& e) { e.stop(1); });
+       }, "sound"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> events;  // outlives the engine
+    bool destroyed = false;
+    {
+      Fixture f;
+      f.engine.log().listen([&events](const LogFields& e) { events.push_back(e["event"]); });
+      f.show("room", [&c, &destroyed](LambdaScene& s) {
+        auto onDestroy = c.setUp(s.engine());
+        s.onDestroy = [onDestroy, &destroyed](LambdaScene& s) {
+          onDestroy(s.engine());
+          destroyed = true;
+        };
+      });
+    }
+    EXPECT_TRUE(destroyed) << c.what;
+    if (c.lastLogged) {
+      ASSERT_FALSE(events.empty());
+      EXPECT_EQ(events.back(), c.lastLogged) << c.what;
+    }
+  }
+}

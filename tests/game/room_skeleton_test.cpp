@@ -163,3 +163,81 @@ TEST(RoomSkeleton, LevelLabelAndLeavingStopsAnimations) {
   EXPECT_TRUE(transitionStash().empty());
   EXPECT_GT(halfway, 0);
 }
+
+namespace {
+struct TreeCount {
+  int objects = 0, handlers = 0;
+  bool operator==(const TreeCount&) const = default;
+};
+TreeCount countTree(const engine::Group& group) {
+  TreeCount n;
+  for (const ObjectPtr& o : group.children()) {
+    ++n.objects;
+    if (o->onTouch || o->onTap) ++n.handlers;
+    if (o->type() == engine::ObjectType::Group) {
+      const TreeCount inner = countTree(static_cast<const engine::Group&>(*o));
+      n.objects += inner.objects;
+      n.handlers += inner.handlers;
+    }
+  }
+  return n;
+}
+}  // namespace
+
+// A scene between two visits that destroys nothing leaves the room alive: shown again, it is
+// built from empty, and while it was hidden nothing of it listened (keypad, panel and all).
+TEST(RoomSkeleton, ARoomShownAgainWhileItStillExistsIsBuiltFromEmpty) {
+  Game g(R"({"lastLevelOpened":20})");
+  g.engine->scenes().registerScene("between", [] { return std::make_unique<engine::Scene>(); });
+  const auto visit = [&g](const std::string& scene) {
+    g.engine->gotoScene(scene);
+    g.engine->scenes().flush();
+  };
+  globals().levelInPlay = 12;
+  visit("level12");
+  engine::Scene* room = g.engine->scenes().current();
+  const TreeCount once = countTree(room->view());
+  ASSERT_GT(once.handlers, 0);
+  visit("between");
+  ASSERT_EQ(g.engine->scenes().find("level12"), room);
+  EXPECT_EQ(countTree(room->view()).handlers, 0) << "hiding detaches every handler";
+  visit("level12");
+  ASSERT_EQ(g.engine->scenes().current(), room);
+  EXPECT_EQ(countTree(room->view()), once);
+}
+
+// The content size is there from the start: a room entered straight away, with no menu loaded
+// before it (a test, a direct start, a resumed run), lies out as it does after the menu.
+TEST(RoomSkeleton, ARoomEnteredWithoutTheMenuLaysOutAsAfterIt) {
+  const auto layout = [](engine::Engine& e) {
+    globals().levelInPlay = 1;
+    e.gotoScene("level1");
+    e.scenes().flush();
+    return e.stateFields()["objects"];
+  };
+  engine::LogFields afterMenu;
+  {
+    Game g;
+    afterMenu = layout(*g.engine);
+  }
+  resetGlobals();
+  const auto data = std::filesystem::temp_directory_path() / ("no-menu-" + std::to_string(::getpid()));
+  engine::HeadlessBackend backend;
+  engine::EngineConfig config;
+  config.assetsRoot = ASSETS_ROOT;
+  config.dataDir = data.string();
+  {
+    engine::Engine e(config, backend);
+    const engine::LogFields direct = layout(e);
+    for (const auto& o : direct) {
+      if (o.value("file", "") == "assets/numpad/numpad.jpg") {
+        EXPECT_GT(o["x"].get<double>() - 150, 320) << "keypad off screen";
+      }
+      if (o.value("name", "") == "homeKey") {
+        EXPECT_EQ(o["x"], 290);
+      }
+    }
+    EXPECT_EQ(direct, afterMenu);
+  }
+  std::filesystem::remove_all(data);
+}

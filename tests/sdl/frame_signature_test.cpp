@@ -31,7 +31,9 @@ class Still : public engine::Scene {
 
 TEST(FrameSignature, ChangesWithEverythingAPlayerSees) {
   engine::HeadlessBackend backend;
-  engine::Engine e(engine::EngineConfig{}, backend);
+  engine::EngineConfig config;
+  config.assetsRoot = ROOMESCAPE_ASSETS_DIR;  // the game's font
+  engine::Engine e(config, backend);
   Still* scene = nullptr;
   e.scenes().registerScene("still", [&scene] {
     auto s = std::make_unique<Still>();

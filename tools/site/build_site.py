@@ -21,9 +21,6 @@ import sys
 SHELL = ["index.html", "page.js", "page.css", "manifest.webmanifest", "site.json", "game.js",
          "game.wasm", "icons/icon-192.png", "icons/icon-512.png"]
 
-# Until a font ships with the assets, the page puts the desktop's font where the engine looks.
-FONT_CANDIDATES = ["/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"]
-
 ROOM_FOLDER = re.compile(r"^assets/rooms/room([0-9]+(?:,[0-9]+)*)/")
 VARIANT = re.compile(r"@[24]x(\.[A-Za-z0-9]+)$")
 
@@ -129,20 +126,10 @@ def main():
             if path not in wanted:
                 os.remove(os.path.join(site, path))
 
-    fonts = []
-    if not any(f.endswith((".ttf", ".otf")) for f in files):
-        for candidate in FONT_CANDIDATES:
-            if os.path.exists(candidate):
-                copy_if_changed(candidate, os.path.join(site, "fonts", os.path.basename(candidate)))
-                fonts.append({"url": "fonts/" + os.path.basename(candidate), "path": candidate})
-                break
-
     sizes = {path: os.path.getsize(os.path.join(site, path)) for path in files}
-    for f in fonts:
-        sizes[f["url"]] = os.path.getsize(os.path.join(site, f["url"]))
     sizes["game.wasm"] = os.path.getsize(os.path.join(site, "game.wasm"))
     sizes["game.js"] = os.path.getsize(os.path.join(site, "game.js"))
-    listing = {"groups": groups_of(files), "sizes": sizes, "fonts": fonts}
+    listing = {"groups": groups_of(files), "sizes": sizes}
     body = json.dumps(listing, sort_keys=True, separators=(",", ":"))
     version = hashlib.sha256(body.encode()).hexdigest()[:8] + digest(
         site, ["game.js", "game.wasm", "index.html", "page.js", "page.css", "manifest.webmanifest"])
@@ -153,7 +140,7 @@ def main():
     # The service worker names this build, so a new build replaces what the old one kept.
     with open(os.path.join(a.source, "sw.js")) as f:
         worker = f.read()
-    worker = worker.replace("@VERSION@", version).replace("@SHELL@", json.dumps(SHELL + [f["url"] for f in fonts]))
+    worker = worker.replace("@VERSION@", version).replace("@SHELL@", json.dumps(SHELL))
     with open(os.path.join(site, "sw.js"), "w") as f:
         f.write(worker)
 
