@@ -49,6 +49,9 @@ class HeadlessHost : public ScriptHost {
   // Draws every frame as a device would, not only for `shot` (costs time, shows real costs).
   void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
   Canvas& canvas();
+  // The surface that render and shot draw into (ARGB8888, at the screen's size); null until one
+  // of them, or canvas(), has run.
+  const SDL_Surface* frame() const { return canvas_ ? surface_ : nullptr; }
 
  private:
   bool ensureRenderer();
