@@ -86,7 +86,6 @@
   // 'unreachable' (no network: asked again when the network is back or its scene comes).
   var state = {};
   var offline = false;      // the last fetch found no network: only wanted scenes are asked for
-  var unreachable = 0;
   var bytes = {};           // fetched files not yet written into the game's file system
   var order = [];           // groups, the most wanted first
   var running = 0;
@@ -161,7 +160,7 @@
   function nextFile() {
     var groups = offline || !started ? wantedNow : order;
     for (var g = 0; g < groups.length; g++) {
-      var list = filesOf(order[g]);
+      var list = filesOf(groups[g]);
       for (var i = 0; i < list.length; i++) {
         if (!state[list[i]] || state[list[i]] === 'queued') return list[i];
       }
@@ -188,7 +187,6 @@
         }
         if (!offline) console.warn('roomescape: no network (' + e.message + '); rooms not yet kept wait for it');
         offline = true;
-        unreachable++;
         settle(url, null, 'unreachable');
       }.bind(null, url)).then(function () {
         running--;
