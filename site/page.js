@@ -132,7 +132,9 @@
     Module.FS.mkdirTree(path.substring(0, path.lastIndexOf('/')) || '/');
     Module.FS.writeFile(path, new Uint8Array(data));
   }
+  var late = false;          // a file that had no network came since the game last asked
   function settle(url, data, how) {
+    if (data && wasUnreachable[url]) late = true;
     if (data) {
       if (runtimeReady) writeIn(url, data);
       else bytes[url] = data;
@@ -142,16 +144,18 @@
   function done(url) {
     return state[url] === 'in' || state[url] === 'missing' || state[url] === 'unreachable';
   }
+  var wasUnreachable = {};
+  function askAgainFor(url) {
+    if (state[url] !== 'unreachable') return;
+    wasUnreachable[url] = true;
+    state[url] = 'queued';
+  }
   function askAgain(group) {
-    filesOf(group).forEach(function (url) {
-      if (state[url] === 'unreachable') state[url] = 'queued';
-    });
+    filesOf(group).forEach(askAgainFor);
   }
   window.addEventListener('online', function () {
     offline = false;
-    Object.keys(state).forEach(function (url) {
-      if (state[url] === 'unreachable') state[url] = 'queued';
-    });
+    Object.keys(state).forEach(askAgainFor);
     pump();
   });
 
@@ -343,6 +347,11 @@
     },
     sceneReady: function (scene) {
       return site !== null && ready(groupOfScene(scene));
+    },
+    takeLateFiles: function () {
+      var was = late;
+      late = false;
+      return was;
     },
     sceneShown: function (scene) {
       var m = /^level(\d+)$/.exec(scene);

@@ -185,9 +185,11 @@ bool BrowserGame::sceneReady() {
       skipped_ = static_cast<std::int64_t>(emscripten_get_now() - origin_) - engine_->now();
       return false;
     }
+    // Nothing was drawn while the pictures came, so the canvas never looked for them before
+    // they were there: what it holds stays (the pictures the rooms share, the backdrop). Only
+    // files that came after the network was back may have been looked for in vain before.
     waitingForScene_ = false;
-    // Pictures the canvas looked for before they came are looked for again.
-    window_->renewCanvas();
+    if (web_take_late_files()) window_->renewCanvas();
     redraw_ = true;
   }
   return true;

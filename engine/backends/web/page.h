@@ -29,6 +29,8 @@ void web_leave_history();
 void web_begin_assets(const char* variantSuffix, const char* platform);
 int web_scene_ready(const char* scene);
 void web_scene_shown(const char* scene);
+// 1 once (then 0) when files that could not be fetched without a network have come since.
+int web_take_late_files();
 // Whether the page wants the engine's event log on the console (its tests read it there).
 int web_log_wanted();
 // The first frame is on the canvas: the page takes its progress bar away.

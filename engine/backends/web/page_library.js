@@ -141,6 +141,11 @@ mergeInto(LibraryManager.library, {
     if (page && page.sceneShown) page.sceneShown(UTF8ToString(scene));
   },
 
+  web_take_late_files: function () {
+    var page = Module['page'];
+    return page && page.takeLateFiles && page.takeLateFiles() ? 1 : 0;
+  },
+
   web_log_wanted: function () {
     var page = Module['page'];
     return page && page.logEvents ? 1 : 0;
