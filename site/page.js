@@ -301,6 +301,12 @@
   }
   window.addEventListener('resize', placeFrame);
 
+  // A hidden page is a phone's app in the background: the game's time stops and its sound too.
+  // Said at once, since a hidden page gets no frames.
+  document.addEventListener('visibilitychange', function () {
+    if (runtimeReady && Module._web_page_hidden) Module._web_page_hidden(document.hidden ? 1 : 0);
+  });
+
   // ---- the browser's Back ----
 
   // One entry of our own on the history: the browser's Back takes it off and comes to the game

@@ -338,3 +338,47 @@ test('with its storage refused the game plays on and says so once', TIMEOUT, asy
     await context.close();
   }
 });
+
+// The loudest sample the game mixes over `ms`.
+function loudness(page, ms) {
+  return page.evaluate((ms) => new Promise((resolve) => {
+    const listen = Module.SDL2.audioContext.createAnalyser();
+    Module.SDL2.audio.scriptProcessorNode.connect(listen);
+    const samples = new Float32Array(listen.fftSize);
+    let most = 0;
+    const timer = setInterval(() => {
+      listen.getFloatTimeDomainData(samples);
+      for (const v of samples) most = Math.max(most, Math.abs(v));
+    }, 50);
+    setTimeout(() => {
+      clearInterval(timer);
+      Module.SDL2.audio.scriptProcessorNode.disconnect(listen);
+      resolve(most);
+    }, ms);
+  }), ms);
+}
+
+test('a hidden page is an app in the background: its time stands still and its music stops', TIMEOUT, async () => {
+  const { context, page, game } = await visitor();
+  try {
+    await game.open(server.url);
+    await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}');
+    const before = game.find({ event: 'scene', name: 'levels' }).t;
+    assert.ok(await loudness(page, 1000) > 0.01, 'the music plays');
+
+    const other = await context.newPage();
+    await other.bringToFront();
+    assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
+    assert.ok(await loudness(page, 3000) < 0.001, 'no sound from a page in the background');
+    await page.bringToFront();
+    await other.close();
+
+    const since = game.events.length;
+    await game.back();
+    const after = (await game.waitFor({ event: 'scene', name: 'menu' }, { since })).t;
+    assert.ok(after - before < 3000, `the game's clock went on ${after - before} ms, the page was hidden 3 s of it`);
+    assert.ok(await loudness(page, 1000) > 0.01, 'the music plays again');
+  } finally {
+    await context.close();
+  }
+});

@@ -38,6 +38,9 @@ class BrowserGame {
 
   bool open();
   void frame();
+  // A hidden page is an app in the background: its time does not pass for the game and its
+  // sound stops. Called by the page as it is hidden or shown, when no frames come.
+  void setHidden(bool hidden);
 
  private:
   enum class Phase { Loading, Playing };
@@ -195,6 +198,18 @@ bool BrowserGame::sceneReady() {
   return true;
 }
 
+void BrowserGame::setHidden(bool hidden) {
+  if (hidden && hiddenSince_ == 0) {
+    hiddenSince_ = std::max(1.0, emscripten_get_now());
+    if (backend_) backend_->pauseAudio(true);
+  } else if (!hidden && hiddenSince_ > 0) {
+    skipped_ += static_cast<std::int64_t>(emscripten_get_now() - hiddenSince_);
+    hiddenSince_ = 0;
+    if (backend_) backend_->pauseAudio(false);
+    redraw_ = true;
+  }
+}
+
 void BrowserGame::catchUp() {
   std::int64_t now = clock();
   if (now - engine_->now() > WindowLoop::kMaxCatchUpMs) {
@@ -252,20 +267,11 @@ void BrowserGame::handle(const SDL_Event& e) {
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_HIDDEN:
-        case SDL_WINDOWEVENT_MINIMIZED:
-          // A hidden tab is an app in the background: its time does not pass for the game.
-          if (hiddenSince_ == 0) hiddenSince_ = std::max(1.0, emscripten_get_now());
+          // (The page itself says when it is hidden, at once: see setHidden.)
           if (auto f = finger_.cancel()) feed(*f);
-          backend_->pauseAudio(true);
           break;
         case SDL_WINDOWEVENT_SHOWN:
-        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_EXPOSED:
-          if (hiddenSince_ > 0) {
-            skipped_ += static_cast<std::int64_t>(emscripten_get_now() - hiddenSince_);
-            hiddenSince_ = 0;
-            backend_->pauseAudio(false);
-          }
           redraw_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -311,6 +317,11 @@ int runBrowser(const Options& options, const EngineConfig& config, const GameSta
 }
 
 }  // namespace engine
+
+// The page was hidden (1) or shown again (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void web_page_hidden(int hidden) {
+  if (engine::theGame) engine::theGame->setHidden(hidden != 0);
+}
 
 // The page's dialog was answered: `button` counts from 1; 0 is dismissed without a button.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_alert_answered(int id, int button) {
