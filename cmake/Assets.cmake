@@ -4,7 +4,7 @@
 #   art/shared/<name>.svg  ->  every picture art/shared/bake.list names for it
 #   art/audio/*            ->  assets/audio/ (copied as they are)
 #   art/lib/               ->  props that pictures place with <use href="lib:NAME"/>
-#   DejaVu Sans            ->  assets/fonts/DejaVuSans.ttf, its licence beside it
+#   DejaVu Sans            ->  assets/fonts/DejaVuSans.ttf (the game's characters), its licence
 #   art/icon/              ->  not part of assets/: the desktop icon (cmake/Install.cmake)
 #
 # Defines:
@@ -139,7 +139,32 @@ find_file(ROOMESCAPE_FONT_FILE DejaVuSans.ttf
 find_file(ROOMESCAPE_FONT_LICENSE copyright
   PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED
   DOC "The licence of the font the game ships")
-_roomescape_copy("${ROOMESCAPE_FONT_FILE}" "fonts/DejaVuSans.ttf")
+find_program(ROOMESCAPE_PYFTSUBSET pyftsubset REQUIRED DOC "fonttools' subsetter (Debian's fonttools)")
+
+# The game draws only the characters of its own texts, so it ships the font cut down to them
+# (0.76 MB to about 40 KB, which the browser downloads before the first frame): printable ASCII,
+# Latin-1, a few typographic marks and U+FFFD, which stands in for a broken UTF-8 sequence. A
+# text with a character beyond these draws the font's empty box: add the character here.
+#
+# What is kept is what draws and measures the game's texts: every outline, its hinting (the
+# shapes at each pixel size) and the metrics. What goes cannot change a text: the layout tables
+# (GSUB, GPOS, GDEF, MATH) and the old-style kerning table. The desktop's text library shapes
+# with GPOS under the font's default script, whose kerning covers only a few tone letters, so it
+# has never kerned the game's texts; the browser's, built without a shaper, kerned them from the
+# old table, so a text measured a little narrower there. Without both tables the two measure and
+# draw every text alike, and the desktop exactly as before (tests/assets/font_subset_test).
+set(ROOMESCAPE_FONT_CHARACTERS
+  "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-2019,U+201C-201D,U+2022,U+2026,U+20AC,U+FFFD")
+add_custom_command(
+  OUTPUT "${_re_out}/fonts/DejaVuSans.ttf"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${_re_out}/fonts"
+  COMMAND "${ROOMESCAPE_PYFTSUBSET}" "${ROOMESCAPE_FONT_FILE}"
+    "--output-file=${_re_out}/fonts/DejaVuSans.ttf" "--unicodes=${ROOMESCAPE_FONT_CHARACTERS}"
+    --notdef-outline "--drop-tables+=GSUB,GPOS,GDEF,MATH,FFTM,kern" "--name-IDs=*" "--name-languages=*"
+  DEPENDS "${ROOMESCAPE_FONT_FILE}" "${CMAKE_CURRENT_LIST_FILE}"
+  COMMENT "Cutting DejaVu Sans down to the game's characters"
+  VERBATIM)
+list(APPEND _re_outputs "${_re_out}/fonts/DejaVuSans.ttf")
 _roomescape_copy("${ROOMESCAPE_FONT_LICENSE}" "fonts/DejaVuSans-LICENSE.txt")
 
 add_custom_target(assets ALL DEPENDS ${_re_outputs})
