@@ -356,9 +356,10 @@ std::vector<std::string> Canvas::takeReadyAhead() {
 
 // ---- decoding ahead ----
 
-// In flight on the decoding thread at once: enough to keep it busy, few enough that pictures
-// wanted a moment ago do not pile up in memory when the wanted list changes.
-constexpr std::size_t kAheadInFlight = 2;
+// One picture at a time on the decoding thread: decoded pixels wait for the next idle step to be
+// uploaded, and the decoding ahead adds no more than one picture's pixels to memory, as decoding
+// a picture as it is drawn does. One a frame is still far more than a room needs.
+constexpr std::size_t kAheadInFlight = 1;
 
 void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
   const std::vector<std::string>& wanted = engine_.picturesWanted();

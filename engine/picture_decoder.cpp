@@ -3,6 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 PictureDecoder::~PictureDecoder() {
@@ -22,7 +26,15 @@ void PictureDecoder::request(const std::string& file, const std::string& path) {
     std::lock_guard lock(mutex_);
     if (!pending_.insert(file).second) return;
     queue_.emplace_back(file, path);
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    if (!thread_.joinable()) {
+#ifdef __GLIBC__
+      // Threads take their memory from the one pool the event thread uses. Otherwise the C library
+      // gives this thread a pool of its own, which keeps the memory of the pictures it decoded
+      // after they are freed, and the game holds a few pictures' worth more.
+      mallopt(M_ARENA_MAX, 1);
+#endif
+      thread_ = std::thread([this] { run(); });
+    }
   }
   wake_.notify_one();
 }
