@@ -267,6 +267,7 @@ void Canvas::drawFrame() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
+  drawBackdrop();
   for (const DrawItem& item : engine_.drawList()) {
     if (item.areaOnly || offScreen(item)) continue;  // the keypad waiting beyond the right edge
     drawItem(item);
@@ -275,6 +276,25 @@ void Canvas::drawFrame() {
   if (engine_.config().debugHotspots) drawDebugRects();
   trimCache();
   trimShapes();
+}
+
+void Canvas::drawBackdrop() {
+  const Backdrop* backdrop = engine_.backdrop();
+  if (!backdrop) return;
+  // A missing backdrop is named on standard error once, and the screen stays black behind.
+  const Picture* pic = picture(backdrop->file, 0);
+  if (!pic) return;
+  SDL_SetTextureBlendMode(pic->texture, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureAlphaMod(pic->texture, 255);
+  SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+  const Screen& screen = engine_.screen();
+  for (const Box& tile : backdropTiles(*backdrop, screen.visibleContent())) {
+    const Point a = screen.toDevice({tile.minX, tile.minY});
+    const Point b = screen.toDevice({tile.maxX, tile.maxY});
+    const SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x - a.x),
+                        static_cast<float>(b.y - a.y)};
+    SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+  }
 }
 
 bool Canvas::offScreen(const DrawItem& item) const {

@@ -32,7 +32,8 @@ class Canvas {
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  // Clears to black and draws every shown object, then the debug rectangles if asked for.
+  // Draws the backdrop over the whole screen (black where there is none), every shown object
+  // over it, then the debug rectangles if asked for.
   void drawFrame();
   // Decodes a picture ahead of need (the same cache that drawing uses).
   void preload(const std::string& file);
@@ -79,6 +80,7 @@ class Canvas {
   SDL_Texture* multiplyTexture(Picture& picture);
   SDL_Surface* readBack(const Picture& picture);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
+  void drawBackdrop();
   void drawItem(const DrawItem& item);
   void drawImage(const DrawItem& item, const Affine& device);
   void drawText(const DrawItem& item, const Affine& device);

@@ -547,6 +547,11 @@ std::string Engine::resolvePicture(const std::string& file) const {
   return {};
 }
 
+const Backdrop* Engine::backdrop() const {
+  if (const Scene* s = scenes_.current(); s && s->backdrop()) return &*s->backdrop();
+  return backdrop_ ? &*backdrop_ : nullptr;
+}
+
 // ---- the state entry ----
 
 LogFields Engine::stateFields() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/backdrop.h"
 #include "engine/backend.h"
 #include "engine/display.h"
 #include "engine/event_log.h"
@@ -92,6 +93,11 @@ class Engine {
   void removeHiddenScenes() { scenes_.removeHidden(); }
   // Objects drawn above every scene, belonging to none (a pop-up's close button).
   Group& overlay() { return *overlay_; }
+  // The picture drawn behind every scene, filling the whole screen (none: black). A scene may
+  // name one of its own, which is drawn instead while it is on screen.
+  void setBackdrop(std::optional<Backdrop> backdrop) { backdrop_ = std::move(backdrop); }
+  // What is drawn behind the frame now: the current scene's own backdrop, else the game's.
+  const Backdrop* backdrop() const;
 
   // ---- time ----
   std::int64_t now() const { return now_; }
@@ -210,6 +216,7 @@ class Engine {
   std::mt19937_64 random_;
   SceneDirector scenes_;  // shut down by ~Engine before any member is destroyed
   GroupPtr overlay_ = makeGroup();
+  std::optional<Backdrop> backdrop_;
   Transitions transitions_;
   Timers timers_;
   std::int64_t now_ = 0;

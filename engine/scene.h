@@ -4,11 +4,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/backdrop.h"
 #include "engine/display.h"
 
 namespace engine {
@@ -32,6 +34,10 @@ class Scene {
   // The scene's own group: everything inserted here belongs to the scene and dies with it.
   Group& view() const { return *view_; }
   void insert(const ObjectPtr& object) { view_->insert(object); }
+  // A backdrop of the scene's own, drawn instead of the game's while the scene is on screen
+  // (a background whose look must reach into the letterbox bands).
+  void setBackdrop(std::optional<Backdrop> backdrop) { backdrop_ = std::move(backdrop); }
+  const std::optional<Backdrop>& backdrop() const { return backdrop_; }
 
   // The lifecycle, in the order the director calls it.
   virtual void create() {}
@@ -53,6 +59,7 @@ class Scene {
   std::string name_;
   Engine* engine_ = nullptr;
   GroupPtr view_ = makeGroup();
+  std::optional<Backdrop> backdrop_;
 };
 
 using SceneFactory = std::function<std::unique_ptr<Scene>()>;

@@ -57,6 +57,14 @@ ObjectPtr getBackground() { return engine::makeImage("assets/background.jpg", 38
 
 ObjectPtr getBackground2() { return engine::makeImage("assets/background2.jpg", 384, 568, 160, 240); }
 
+// Each is 384 wide, as the views and the backgrounds are, and tall enough for the tallest phones
+// (768 units: a screen 2.4 times as tall as it is wide); the engine centres it on the content.
+engine::Backdrop getBackdrop() { return {"assets/backdrop.jpg", 384, 768}; }
+
+engine::Backdrop getMenuBackdrop() { return {"assets/backdrop-menu.jpg", 384, 768}; }
+
+engine::Backdrop getLevelsBackdrop() { return {"assets/backdrop-levels.jpg", 384, 768}; }
+
 ObjectPtr getBackIcon(engine::Engine& engine, double x, double y) {
   auto icon = engine::makeImage("assets/back.png", 57, 57, x, y);
   onEnded(icon, [&engine] { engine.gotoScene("menu"); });

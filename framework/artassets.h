@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/backdrop.h"
 #include "engine/display.h"
 #include "engine/geometry.h"
 
@@ -22,6 +23,12 @@ using engine::ObjectPtr;
 GroupPtr getHomeKey(engine::Engine& engine);
 ObjectPtr getBackground();
 ObjectPtr getBackground2();
+// The pictures the engine draws behind everything, out to the screen's edges: the wooden frame
+// round the rooms, and the menu's and the level select's own, which carry their backgrounds'
+// night room on above and below them.
+engine::Backdrop getBackdrop();
+engine::Backdrop getMenuBackdrop();
+engine::Backdrop getLevelsBackdrop();
 // Goes to the menu when a touch ends on it.
 ObjectPtr getBackIcon(engine::Engine& engine, double x, double y);
 

@@ -51,6 +51,7 @@ class LevelSelect final : public engine::Scene {
       }
     }
     insert(artassets::getBackground2());
+    setBackdrop(artassets::getLevelsBackdrop());
     insert(scroll_);
     insert(back);
   }

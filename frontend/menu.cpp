@@ -15,6 +15,7 @@ namespace {
 class Menu final : public engine::Scene {
   void create() override {
     fillSharedState();
+    setBackdrop(artassets::getMenuBackdrop());
     const Globals& g = globals();
     const auto icons = artassets::getMenuSceneIcons(engine());  // sound, play, more games
     share_ = artassets::getShareAppButton(g.hW, g.H - 140);

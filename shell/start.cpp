@@ -1,6 +1,7 @@
 #include "shell/start.h"
 
 #include "engine/engine.h"
+#include "framework/artassets.h"
 #include "framework/placeholder_room.h"
 #include "framework/sfx.h"
 #include "framework/stashes.h"
@@ -16,6 +17,7 @@ void start(engine::Engine& engine) {
   timerStash() = {};
   registerPlaceholderRooms();
   engine.hideStatusBar();
+  engine.setBackdrop(artassets::getBackdrop());
   loadSettings(engine);
   engine.gotoScene("menu");
   engine.scenes().flush();

@@ -23,6 +23,8 @@ const fs::path kRoot = ROOMESCAPE_ASSETS_DIR;
 // The shared pictures at the sizes the game shows them.
 const std::vector<Picture> kSharedPictures = {
     {"assets/background.jpg", 384, 568},  {"assets/background2.jpg", 384, 568},
+    {"assets/backdrop.jpg", 384, 768},    {"assets/backdrop-menu.jpg", 384, 768},
+    {"assets/backdrop-levels.jpg", 384, 768},
     {"assets/home.png", 57, 57},          {"assets/back.png", 57, 57},
     {"assets/speaker.png", 57, 57},       {"assets/play.png", 105, 105},
     {"assets/more-apps.png", 57, 57},     {"assets/general-btn.png", 150, 40},

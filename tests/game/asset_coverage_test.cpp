@@ -1,6 +1,7 @@
 // Every picture the game opens exists at 1x, @2x and @4x with the right pixel size, and every
 // picture the build bakes is opened by some scene. A scene's pictures are all built when it
-// comes on screen (hidden ones too), so walking each scene's tree finds them all.
+// comes on screen (hidden ones too), so walking each scene's tree finds them all; the backdrop
+// drawn behind it is the engine's, asked for beside the tree.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +27,15 @@ void collect(const engine::Group& group, std::map<std::string, std::pair<double,
   }
 }
 
-// Every picture of every scene, with the largest size it is shown at.
+void collectBackdrop(const engine::Backdrop* backdrop,
+                     std::map<std::string, std::pair<double, double>>& sizes) {
+  if (!backdrop) return;
+  auto& s = sizes[backdrop->file];
+  s.first = std::max(s.first, backdrop->width);
+  s.second = std::max(s.second, backdrop->height);
+}
+
+// Every picture of every scene, and the backdrop behind it, with the largest size it is shown at.
 std::map<std::string, std::pair<double, double>> picturesOfEveryScene() {
   std::map<std::string, std::pair<double, double>> sizes;
   gametest::Game g(R"({"lastLevelOpened":51})");
@@ -38,6 +47,7 @@ std::map<std::string, std::pair<double, double>> picturesOfEveryScene() {
     g.engine->scenes().flush();
     EXPECT_EQ(g.scene(), name);
     collect(g.engine->scenes().current()->view(), sizes);
+    collectBackdrop(g.engine->backdrop(), sizes);
   }
   return sizes;
 }

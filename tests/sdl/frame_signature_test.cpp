@@ -76,6 +76,10 @@ TEST(FrameSignature, ChangesWithEverythingAPlayerSees) {
          s.group->insert(s.shape);
        }},
       {"the screen resized", [&] { e.resize(480, 720); }, [&] { e.resize(640, 960); }},
+      {"a backdrop behind it", [&] { e.setBackdrop(engine::Backdrop{"assets/wood.jpg", 384, 768}); },
+       [&] { e.setBackdrop(std::nullopt); }},
+      {"a backdrop of the scene's own", [&] { s.setBackdrop(engine::Backdrop{"assets/night.jpg", 384, 768}); },
+       [&] { s.setBackdrop(std::nullopt); }},
   };
   for (const Change& c : changes) {
     c.apply();

@@ -1,7 +1,8 @@
 // The real window under an X display (xvfb-run): clicks sent from outside with xdotool reach the
-// game as touches at the right content point at two window sizes, screenshots show the frame,
-// shapes and their smooth edges come out as in a headless frame, scripts replay through the real
-// loop at real speed, and alert boxes answer by their buttons.
+// game as touches at the right content point at two window sizes, screenshots show the frame
+// (the backdrop in its bands however the window is pulled), shapes and their smooth edges come
+// out as in a headless frame, scripts replay through the real loop at real speed, and alert boxes
+// answer by their buttons.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -65,6 +66,13 @@ struct Touch {
   engine::TouchPhase phase;
   double x, y;
 };
+
+// The red, green and blue of a device pixel of an RGBA32 surface.
+std::array<int, 3> rgb(const SDL_Surface* s, engine::Point p) {
+  const Uint8* row = static_cast<const Uint8*>(s->pixels) + static_cast<int>(p.y) * s->pitch;
+  const Uint8* q = row + static_cast<int>(p.x) * 4;
+  return {q[0], q[1], q[2]};
+}
 
 // A scene that fills the content area with one red rectangle and records what touches it.
 class ProbeScene : public engine::Scene {
@@ -138,6 +146,24 @@ class WindowTest : public testing::Test {
     loop_->runFor(300);  // mapped and drawn
   }
 
+  // The window's screenshot, written to a file of that name and read back as RGBA32; null, with
+  // a failure, when either step fails. The caller frees it.
+  SDL_Surface* screenshot(const std::string& name) {
+    const fs::path file = scratch() / (name + ".png");
+    if (!window_->shot(file.string())) {
+      ADD_FAILURE() << "no screenshot " << file;
+      return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    if (!loaded) {
+      ADD_FAILURE() << IMG_GetError();
+      return nullptr;
+    }
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return shot;
+  }
+
   // Runs the loop until `done` or `ms` pass.
   bool runUntil(const std::function<bool()>& done, int ms) {
     const auto end = Clock::now() + std::chrono::milliseconds(ms);
@@ -191,24 +217,46 @@ TEST_F(WindowTest, OutsideClickIsATouchAtTheContentPointAtTwoSizes) {
       EXPECT_NEAR(t.y, c.content.y, tolerance);
     }
 
-    const fs::path file = scratch() / ("shot-" + std::to_string(c.size.w) + ".png");
-    ASSERT_TRUE(window_->shot(file.string()));
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    ASSERT_TRUE(loaded) << IMG_GetError();
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* shot = screenshot("shot-" + std::to_string(c.size.w));
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->w, c.size.w);
     EXPECT_EQ(shot->h, c.size.h);
-    auto pixel = [&](engine::Point p) {
-      const auto* row = static_cast<const Uint8*>(shot->pixels) + static_cast<int>(p.y) * shot->pitch;
-      const Uint8* q = row + static_cast<int>(p.x) * 4;
-      return std::array<int, 3>{q[0], q[1], q[2]};
-    };
-    EXPECT_EQ(pixel(device), (std::array<int, 3>{255, 0, 0})) << "the probe's rectangle";
+    EXPECT_EQ(rgb(shot, device), (std::array<int, 3>{255, 0, 0})) << "the probe's rectangle";
     if (c.band.x >= 0) {
-      EXPECT_EQ(pixel(c.band), (std::array<int, 3>{0, 0, 0})) << "the letterbox band";
+      EXPECT_EQ(rgb(shot, c.band), (std::array<int, 3>{0, 0, 0})) << "the letterbox band";
     }
+    SDL_FreeSurface(shot);
+  }
+}
+
+// The backdrop fills the window's letterbox bands, wide or tall, and follows the window's size.
+TEST_F(WindowTest, BackdropFillsTheBandsAsTheWindowIsResized) {
+  open("roomescape probe backdrop", {320, 480});
+  {
+    SDL_Surface* green = SDL_CreateRGBSurfaceWithFormat(0, 8, 12, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(green);
+    SDL_FillRect(green, nullptr, SDL_MapRGB(green->format, 0, 255, 0));
+    fs::create_directories(scratch() / "assets");
+    ASSERT_EQ(IMG_SavePNG(green, (scratch() / "assets" / "green.png").c_str()), 0);
+    SDL_FreeSurface(green);
+  }
+  engine_->setBackdrop(engine::Backdrop{"assets/green.png", 320, 480});
+  struct Case {
+    engine::PixelSize size;
+    engine::Point band;  // a device pixel in a band
+  };
+  for (const Case& c : {Case{{400, 300}, {50, 150}}, Case{{300, 600}, {150, 30}}}) {
+    SCOPED_TRACE(std::to_string(c.size.w) + "x" + std::to_string(c.size.h));
+    SDL_SetWindowSize(window_->window(), c.size.w, c.size.h);
+    ASSERT_TRUE(runUntil([&] { return engine_->screen().pixelWidth() == c.size.w &&
+                                      engine_->screen().pixelHeight() == c.size.h; },
+                         3000))
+        << "the engine's screen did not follow the window";
+    SDL_Surface* shot = screenshot("backdrop-" + std::to_string(c.size.w));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(rgb(shot, c.band), (std::array<int, 3>{0, 255, 0})) << "the backdrop in the band";
+    EXPECT_EQ(rgb(shot, engine_->screen().toDevice({160, 240})), (std::array<int, 3>{255, 0, 0}))
+        << "the probe's rectangle over it";
     SDL_FreeSurface(shot);
   }
 }

@@ -52,6 +52,9 @@ class HeadlessHost : public ScriptHost {
   // The idle time after a frame: pictures wanted next are taken from the decoding thread.
   void idle();
   Canvas& canvas();
+  // The surface that render and shot draw into (ARGB8888, at the screen's size); null until one
+  // of them, or canvas(), has run.
+  const SDL_Surface* frame() const { return canvas_ ? surface_ : nullptr; }
 
  private:
   bool ensureRenderer();

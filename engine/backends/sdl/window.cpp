@@ -66,6 +66,10 @@ std::uint64_t frameSignature(const Engine& engine) {
     h.str(o.file);
     h.str(o.text);
   }
+  if (const Backdrop* b = engine.backdrop()) {
+    h.str(b->file);
+    h.num(b->width), h.num(b->height);
+  }
   if (engine.config().debugHotspots && engine.debugRects) {
     for (const Box& b : engine.debugRects()) h.num(b.minX), h.num(b.minY), h.num(b.maxX), h.num(b.maxY);
   }
