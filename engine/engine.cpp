@@ -178,6 +178,15 @@ const std::vector<std::string>& Engine::picturesWanted() {
       if (std::find(wanted_.begin(), wanted_.end(), f) == wanted_.end()) wanted_.push_back(f);
     }
   };
+  // A scene comes on screen with its backdrop: its own, or the one behind every scene.
+  auto firstOf = [&](Scene& scene) {
+    add(scene.pictures().first);
+    if (scene.backdrop()) {
+      add({scene.backdrop()->file});
+    } else if (backdrop_) {
+      add({backdrop_->file});
+    }
+  };
   for (const std::string& name : upcoming_.scenes) {
     Scene* shown = scenes_.current();
     if (shown && shown->name() == name) {
@@ -185,11 +194,11 @@ const std::vector<std::string>& Engine::picturesWanted() {
       add(p.first);
       add(p.later);
     } else if (Scene* alive = scenes_.find(name)) {
-      add(alive->pictures().first);  // built already (the menu behind the level select)
+      firstOf(*alive);  // built already (the menu behind the level select)
     } else {
       // A copy of the scene answers and goes; nothing of it is shown or kept.
       previewing_ = true;
-      if (std::unique_ptr<Scene> copy = scenes_.makeScratch(name)) add(copy->pictures().first);
+      if (std::unique_ptr<Scene> copy = scenes_.makeScratch(name)) firstOf(*copy);
       previewing_ = false;
     }
   }

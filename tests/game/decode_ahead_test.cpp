@@ -38,7 +38,8 @@ bool contains(const std::vector<std::string>& list, const std::string& f) {
 // between frames: the room on screen keeps its exit view, its stashes and its flags, and no other
 // scene stays alive.
 TEST(DecodeAhead, EveryRoomWantsItsViewsAndTheNextRoomsFirstPicturesWithoutBeingDisturbed) {
-  gametest::Game game(R"({"lastLevelOpened":51})");
+  gametest::Game game(
+      R"({"soundOn":true,"lastLevelOpened":51,"levelData":[],"latesthighlight":"x","ratedUsOnAppStore":"No","ratedUsCount":0})");
   engine::Engine& e = *game.engine;
   std::vector<std::string> wantedBefore;
   for (int n = 1; n <= 50; ++n) {
@@ -73,7 +74,7 @@ struct ScriptRun {
 };
 
 // Runs `script` headless from its given settings, every frame drawn, with a shot after every
-// command. Decoding ahead, the decoding thread is let finish after every other command, so that
+// command (on a phone-sized screen of 320x480, so that the shots are quick to write). Decoding ahead, the decoding thread is let finish after every other command, so that
 // pictures are drawn both before their decoding ahead is done and after.
 ScriptRun runScript(const fs::path& script, bool decodeAhead, const fs::path& dir) {
   fs::remove_all(dir);
@@ -94,6 +95,8 @@ ScriptRun runScript(const fs::path& script, bool decodeAhead, const fs::path& di
     config.dataDir = (dir / "data").string();
     config.assetsRoot = ASSETS_ROOT;
     config.decodeAhead = decodeAhead;
+    config.screenWidth = 320;
+    config.screenHeight = 480;
     engine::Engine e(config, backend);
     e.log().listen([&run](const engine::LogFields& entry) { run.log += entry.dump() + "\n"; });
     game::start(e);
