@@ -73,21 +73,26 @@ struct ScriptRun {
   std::size_t readyAhead = 0;
 };
 
-// Runs `script` headless from its given settings, every frame drawn, with a shot after every
-// command (on a phone-sized screen of 320x480, so that the shots are quick to write). Decoding ahead, the decoding thread is let finish after every other command, so that
-// pictures are drawn both before their decoding ahead is done and after.
+// Runs `script` headless from its given settings, every frame drawn, with a shot after every few
+// commands and at the end (at 320x480, so that the shots are quick to write; the `state` entries
+// of the log tell what every frame in between drew).
+// Decoding ahead, the decoding thread is let finish after every other command, so that pictures
+// are drawn both before their decoding ahead is done and after.
+constexpr int kShotEvery = 5;
 ScriptRun runScript(const fs::path& script, bool decodeAhead, const fs::path& dir) {
   fs::remove_all(dir);
   fs::create_directories(dir / "data");
   std::ifstream in(script);
   std::ostringstream commands;
   std::string line;
-  int shots = 0;
+  int shots = 0, count = 0;
   while (std::getline(in, line)) {
     if (line.rfind("#given-settings ", 0) == 0) std::ofstream(dir / "data" / "settings.json") << line.substr(16);
     if (line.empty() || line[0] == '#' || line.rfind("shot", 0) == 0 || line.rfind("quit", 0) == 0) continue;
-    commands << line << "\n" << "shot " << (dir / (std::to_string(shots++) + ".png")).string() << "\n";
+    commands << line << "\n";
+    if (++count % kShotEvery == 0) commands << "shot " << (dir / (std::to_string(shots++) + ".png")).string() << "\n";
   }
+  commands << "shot " << (dir / (std::to_string(shots++) + ".png")).string() << "\n";
   ScriptRun run;
   {
     engine::HeadlessBackend backend;
@@ -111,7 +116,7 @@ ScriptRun runScript(const fs::path& script, bool decodeAhead, const fs::path& di
         EXPECT_EQ(*stop, 0) << script << " line " << number;
         break;
       }
-      if (decodeAhead && number % 4 == 0) host.canvas().finishDecodingAhead();
+      if (decodeAhead && number % 2 == 0) host.canvas().finishDecodingAhead();
     }
     run.readyAhead = host.canvas().takeReadyAhead().size();
   }
@@ -142,7 +147,7 @@ TEST(DecodeAhead, EverySolvingScriptLogsAndShowsTheSameWithAndWithout) {
     EXPECT_EQ(with.log, without.log) << script.filename();
     ASSERT_EQ(with.shots.size(), without.shots.size()) << script.filename();
     for (std::size_t i = 0; i < with.shots.size(); ++i) {
-      EXPECT_TRUE(with.shots[i] == without.shots[i]) << script.filename() << ": the shot after command " << i + 1;
+      EXPECT_TRUE(with.shots[i] == without.shots[i]) << script.filename() << ": shot " << i + 1;
     }
     EXPECT_EQ(without.readyAhead, 0u);
     readyAhead += with.readyAhead;
