@@ -6,8 +6,8 @@
 // each entry the scene before it is played for a second of frames, and the decoding thread is
 // let finish, as in the seconds a player spends there.
 //
-//   roomescape_figures [--screen WxH]
-//   roomescape_figures [--screen WxH] --walkthrough FILE   the whole walk instead, every frame drawn
+//   roomescape_figures [--screen WxH] [--no-decode-ahead]
+//   roomescape_figures [--screen WxH] [--no-decode-ahead] --walkthrough FILE   the whole walk instead, every frame drawn
 #include <SDL_image.h>
 #include <sys/resource.h>
 
@@ -173,8 +173,8 @@ int walkthrough(const char* file, int w, int h) {
   engine::ScriptRunner runner(host);
   const auto t0 = Clock::now();
   const int status = runner.run(in);
-  std::printf("walkthrough at %dx%d: %.2f s, %lld frames drawn, exit %d, peak memory %ld MB\n", w, h,
-              bench::msSince(t0) / 1000, static_cast<long long>(run.engine->frameCount()), status, peakMb());
+  std::printf("walkthrough at %dx%d%s: %.2f s, %lld frames drawn, exit %d, peak memory %ld MB\n", w, h,
+              bench::GameRun::decodeAhead ? "" : " without decoding ahead", bench::msSince(t0) / 1000, static_cast<long long>(run.engine->frameCount()), status, peakMb());
   std::vector<double> sorted = host.frames;
   std::sort(sorted.begin(), sorted.end());
   if (!sorted.empty()) {
@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
   const auto processStart = Clock::now();
   int w = 640, h = 960;
   const char* walk = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-decode-ahead") == 0) bench::GameRun::decodeAhead = false;
+  }
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::strcmp(argv[i], "--screen") == 0) std::sscanf(argv[i + 1], "%dx%d", &w, &h);
     if (std::strcmp(argv[i], "--walkthrough") == 0) walk = argv[i + 1];
@@ -200,7 +203,8 @@ int main(int argc, char** argv) {
   run.frame();
   const double startup = bench::msSince(processStart);
   FirstShown shown = firstShown(run);
-  std::printf("\nScreen %dx%d (pictures %s)\n\n", w, h, run.engine->screen().variantSuffix());
+  std::printf("\nScreen %dx%d (pictures %s)%s\n\n", w, h, run.engine->screen().variantSuffix(),
+              bench::GameRun::decodeAhead ? "" : ", without decoding ahead");
   std::printf("| %-34s | %9s | %9s | %6s | %-12s |\n", "figure", "ms", "floor ms", "ratio", "ready");
   std::printf("|%s|%s|%s|%s|%s|\n", std::string(36, '-').c_str(), std::string(11, '-').c_str(),
               std::string(11, '-').c_str(), std::string(8, '-').c_str(), std::string(14, '-').c_str());

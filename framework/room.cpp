@@ -27,12 +27,14 @@ void Room::showBefore() {
 
 void Room::showAfter() {
   engine().removeHiddenScenes();
-  // Decoded between frames from now on: this room's hidden views and props, and the first
-  // pictures of the room its door opens.
-  engine::Upcoming next{.scenes = {name()}};
+  // Decoded between frames from now on: the first pictures of the room the door opens, then this
+  // room's hidden views and props (at 4x a room's views alone can fill the picture cache, and the
+  // next room must not be the one left out).
+  engine::Upcoming next;
   if (const std::string after = roomSceneName(globals().levelInPlay + 1); engine().scenes().knows(after)) {
     next.scenes.push_back(after);
   }
+  next.scenes.push_back(name());
   engine().expectNext(std::move(next));
   listen();
   keyListener_ = engine().addKeyListener([this](const engine::KeyEvent& k) { return backKey(k); });
