@@ -21,6 +21,12 @@ engine::GroupPtr getHint(const Setup& setup) {
   return group;
 }
 
+engine::ObjectPtr getChalk(const Setup& setup) {
+  const Chalk& c = setup.chalk;
+  if (c.file.empty()) return nullptr;
+  return engine::makeImage(c.file, c.width, c.height, c.x, c.y);
+}
+
 panel::Panel getPuzzle(const Setup& setup, const std::string& flag) {
   panel::Setup p;
   p.backdrop = setup.backdrop;
@@ -40,9 +46,13 @@ void RiddleRoom::build() {
   a = views[0];
   b = views[1];
   door = getDoorOpen(setup_);
+  chalk = getChalk(setup_);
   hint = getHint(setup_);
   letters = getPuzzle(setup_, completionFlagName(level()));
-  stack({a, b, door, hint, letters.group, letters.checkButton, homeKey(), inventoryGroup({makeBriefcase()})});
+  std::vector<engine::ObjectPtr> order = {a, b, door, hint, letters.group, letters.checkButton, homeKey(),
+                                          inventoryGroup({makeBriefcase()})};
+  if (chalk) order.insert(order.begin() + 3, chalk);  // on the board, under the riddle
+  stack(order);
   mainView = a;
   hideAll = {a, b, door, letters.group, letters.checkButton};
 }

@@ -31,7 +31,8 @@
 //   GAME_ROOM(21, Level21);
 //
 // Level 25 is the same with its six lines, panel::letters() and six wheels (a second spelling
-// that should also open the door goes into `alsoSolvedBy`). A room that adds a step of its own
+// that should also open the door goes into `alsoSolvedBy`). A room may add a chalk drawing to the
+// board beside its riddle (`chalk`), which stays on the wall like the riddle. A room that adds a step of its own
 // overrides build() or listen() and calls the riddle room's first.
 #pragma once
 
@@ -62,8 +63,17 @@ struct Wheel {
   int target = 1;
 };
 
+// A chalk drawing on the board beside the riddle, centred at (x, y): like the riddle it lies over
+// every view and is never hidden, and it takes no touches.
+struct Chalk {
+  std::string file;  // none when empty
+  double width = 0, height = 0;
+  double x = 0, y = 0;
+};
+
 struct Setup {
   std::vector<Line> riddle;
+  Chalk chalk;
 
   // The letter panel on the wall screen.
   std::vector<std::string> list = panel::shortLetters();
@@ -93,6 +103,8 @@ std::vector<engine::ObjectPtr> getMainRoom(const Setup& setup);
 engine::ObjectPtr getDoorOpen(const Setup& setup);
 // The riddle: one group of texts, shown.
 engine::GroupPtr getHint(const Setup& setup);
+// The chalk drawing beside the riddle, shown; null where the room has none.
+engine::ObjectPtr getChalk(const Setup& setup);
 // The letter panel and its check button, hidden; the wheels write `flag`.
 panel::Panel getPuzzle(const Setup& setup, const std::string& flag);
 
@@ -101,14 +113,15 @@ class RiddleRoom : public Room {
   RiddleRoom(int level, Setup setup) : Room(level), setup_(std::move(setup)) {}
 
  protected:
-  // Views a, b, the open door, the riddle, the panel and its button, the home key and the bar,
-  // bottom first.
+  // Views a, b, the open door, any chalk drawing, the riddle, the panel and its button, the home
+  // key and the bar, bottom first.
   void build() override;
   void listen() override;
 
   const Setup& setup() const { return setup_; }
 
   engine::ObjectPtr a, b, door;
+  engine::ObjectPtr chalk;  // null where the room has none
   engine::GroupPtr hint;
   panel::Panel letters;
 

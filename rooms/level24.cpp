@@ -54,6 +54,10 @@ class Level24 final : public Room {
 
  private:
   ObjectPtr a, d, e, door, board, struck;
+  // Laid over the main view and left out of the hide-all list, so that the Back key draws the
+  // darts where they are: gone from the table, rug and shelf once picked up, in the board once
+  // thrown.
+  ObjectPtr dartsTaken, dartsStruck;
   std::vector<ObjectPtr> darts;
   panel::Panel score;
 
@@ -69,8 +73,12 @@ class Level24 final : public Room {
     board = zooms[0];
     struck = zooms[1];
     score = level24art::getPuzzle();
-    stack({a, d, e, score.group, score.checkButton, board, struck, door, homeKey(), inventoryGroup(bar),
-           utility::getNumPad(eng(), "3")});
+    dartsTaken = engine::makeImage("assets/rooms/room24/darts_taken.png", 294, 102, 159, 277);
+    dartsStruck = engine::makeImage("assets/rooms/room24/darts_struck.png", 30, 58, 61, 111);
+    dartsTaken->visible = false;
+    dartsStruck->visible = false;
+    stack({a, dartsTaken, dartsStruck, d, e, score.group, score.checkButton, board, struck, door, homeKey(),
+           inventoryGroup(bar), utility::getNumPad(eng(), "3")});
     mainView = a;
     hideAll = {a, d, e, score.group, score.checkButton, board, struck, door};
   }
@@ -85,14 +93,28 @@ class Level24 final : public Room {
     const Hotspot scoreBox{230, 300, 110, 170};
     const auto lookAtBoard = [this] { sound(); show({board}); };
     const auto openScore = [this] { sound(); openPanel(score); };
-    const auto pickUp = [this] { sound(); hide({a}); show({d}); show({darts[0], darts[1], darts[2]}); };
-    spots(a, {{boardSpot, lookAtBoard},
+    const auto pickUp = [this] {
+      sound();
+      hide({a});
+      show({d});
+      show({darts[0], darts[1], darts[2]});
+      show({dartsTaken});
+      hide({dartsStruck});  // picked up again after the Back key: in hand, out of the board
+    };
+    // Over the main view after the throw, the board close shows the darts in it.
+    const auto lookAtBoardFromA = [this] {
+      sound();
+      show({board});
+      if (dartsStruck->visible) show({struck});
+    };
+    spots(a, {{boardSpot, lookAtBoardFromA},
               {scoreBox, openScore},
               {{10, 75, 220, 260}, pickUp},
               {{175, 250, 290, 330}, pickUp},
               {{250, 310, 210, 250}, pickUp}});
     // The board's rectangle reaches a little lower when throwing than when looking.
-    spots(d, {{{0, 90, 60, 210}, [this] { sound(); hide(darts); hide({d}); show({e}); }, [this] { return dartInHand(); }},
+    const auto throwDarts = [this] { sound(); hide(darts); hide({d}); show({e, dartsStruck}); };
+    spots(d, {{{0, 90, 60, 210}, throwDarts, [this] { return dartInHand(); }},
               {boardSpot, lookAtBoard},
               {scoreBox, openScore}});
     spots(e, {{scoreBox, openScore}, {boardSpot, [this] { sound(); show({struck}); }}});

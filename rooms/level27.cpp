@@ -47,6 +47,7 @@ class Level27 final : public Room {
 
  private:
   ObjectPtr a, b, door, paper, clue;
+  ObjectPtr paperTaken;  // the bare rug laid over the main view once the paper is in the bar
   panel::Panel number;
 
   void build() override {
@@ -58,7 +59,10 @@ class Level27 final : public Room {
     door = level27art::getDoorOpen();
     clue = level27art::getPaper();
     number = level27art::getPuzzle();
-    stack({a, b, door, clue, number.group, number.checkButton, homeKey(), inventoryGroup(briefcase),
+    // Left out of the hide-all list: after the Back key the main view's rug stays bare.
+    paperTaken = engine::makeImage("assets/rooms/room27/paper_taken.png", 50, 46, 179, 302);
+    paperTaken->visible = false;
+    stack({a, paperTaken, b, door, clue, number.group, number.checkButton, homeKey(), inventoryGroup(briefcase),
            utility::getNumPad(eng(), "3")});
     mainView = a;
     hideAll = {a, b, door, clue, number.group, number.checkButton};
@@ -68,7 +72,7 @@ class Level27 final : public Room {
     items({{paper, clue}});
     const Hotspot numberBox{240, 300, 100, 170};
     const auto openNumber = [this] { sound(); openPanel(number); };
-    spots(a, {{{100, 250, 260, 350}, [this] { sound(); show({paper}); hide({a}); show({b}); }},
+    spots(a, {{{100, 250, 260, 350}, [this] { sound(); show({paper, paperTaken}); hide({a}); show({b}); }},
               {numberBox, openNumber}});
     spots(b, {{numberBox, openNumber}});
     // The door opens over whichever view is shown, which stays live beneath it.

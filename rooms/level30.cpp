@@ -25,11 +25,22 @@ panel::Panel getPuzzle() {
   setup.backdrop = panel::pad(320, 225);
   // Black wells under the squares: drawn additively, the squares show their own colours on
   // them, and the black one stands out from the dark pad. The wells take no touches.
-  setup.pieces = {engine::makeImage("assets/rooms/room30/tile_wells.png", 230, 64, 162.5, 180),
-                 panel::colourWheel("colorRect1", 80, 180, colours, 2),    // green
-                 panel::colourWheel("colorRect2", 135, 180, colours, 4),   // turquoise
-                 panel::colourWheel("colorRect3", 190, 180, colours, 1),   // black: right while untouched
-                 panel::colourWheel("colorRect4", 245, 180, colours, 5)};  // white
+  setup.pieces = {engine::makeImage("assets/rooms/room30/tile_wells.png", 230, 64, 162.5, 180)};
+  const double xs[4] = {80, 135, 190, 245};
+  const int targets[4] = {2, 4, 1, 5};  // green, turquoise, black (right while untouched), white
+  std::vector<ObjectPtr> unset;
+  for (int i = 0; i < 4; ++i) {
+    panel::Wheel wheel = panel::colourWheel("colorRect" + std::to_string(i + 1), xs[i], 180, colours, targets[i]);
+    // Until its first tap a square is covered by an empty recess, so it does not read as grey.
+    auto cover = engine::makeImage("assets/rooms/room30/tile_unset.png", 52, 52, xs[i], 180);
+    wheel.look = [cover, look = wheel.look](engine::DisplayObject& square, int position) {
+      cover->visible = false;
+      look(square, position);
+    };
+    setup.pieces.push_back(wheel);
+    unset.push_back(cover);
+  }
+  setup.pieces.insert(setup.pieces.end(), unset.begin(), unset.end());
   setup.flag = "level30puzzle1Completed";
   setup.checkButton = engine::Point{160, 270};
   return panel::build(setup);

@@ -1,7 +1,8 @@
-// Level 44: a dim room with a doodle pinned high on the wall: five glasses, numbered, one of
-// them full to the brim. The switch on the left wall and the pull cord hanging from the ceiling
-// at the upper right both put the light on (view c). The number box at the right, from either
-// view, opens two digit wheels under the word FULL; 02 and the red button open the door.
+// Level 44: a dim room with a doodle pinned high on the wall: six drinks, two of them full to
+// the brim, and the question how many are full. The switch on the left wall and the pull cord
+// of the lamp at the upper right both put the room's lamps on (view c). The number box at the
+// right, from either view, opens two digit wheels under the word FULL; 02 and the red button
+// open the door.
 #include "framework/keypad.h"
 #include "framework/room.h"
 

@@ -1,5 +1,5 @@
 // Level 45: a way round a house of eight places. Through the doorway on the left, a whistle hangs
-// by the coats; through the doorway on the right, a small loudspeaker stands on a shelf. Beyond
+// in an archway; through the doorway on the right, a small loudspeaker stands on a bench. Beyond
 // it, the key lies under a glass dome on a stand before the locked door. The loudspeaker, set on
 // the stand, and the whistle blown into it, shatter the dome; a touch on the shards takes the
 // key, and the key opens the door.
