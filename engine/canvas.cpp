@@ -382,6 +382,12 @@ std::vector<std::string> Canvas::takeReadyAhead() {
 constexpr std::size_t kAheadInFlight = 1;
 
 void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
+#ifdef __EMSCRIPTEN__
+  // The page has no threads to decode on; the browser fetches and decodes the pictures wanted
+  // next its own way (Engine::picturesWanted).
+  (void)haveTime;
+  return;
+#endif
   const std::vector<std::string>& wanted = engine_.picturesWanted();
   if (wanted != wanted_) {
     wanted_ = wanted;

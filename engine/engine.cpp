@@ -119,6 +119,7 @@ Engine::Engine(EngineConfig config, Backend& backend)
       random_(config_.seed),
       scenes_(*this) {
   scenes_.onShown = [this](const Scene& scene) { log_.emit(now_, "scene", {{"name", scene.name()}}); };
+  store_.onChanged = [this] { backend_.storageChanged(); };
 }
 
 // The scenes go first, while the timers, key listeners, sound channels and the log that their

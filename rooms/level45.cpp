@@ -54,7 +54,7 @@ class Level45 final : public Room {
 
   void listen() override {
     items({{whistle, nullptr}, {speaker, nullptr}, {key, nullptr}});
-    const auto holding = [this](const ObjectPtr& item) { return [this, item] { return selected(item); }; };
+    const auto holding = [](const ObjectPtr& item) { return [item] { return selected(item); }; };
     spots(a, {{{0, 80, 125, 250}, [this] { sound(); hide({a}); show({b}); }}});
     spots(b, {{{0, 80, 125, 220}, [this] { sound(); hide({b}); show({c, whistle}); }}});
     spots(c, {{{250, 320, 125, 250}, [this] { sound(); hide({c}); show({d}); }}});
