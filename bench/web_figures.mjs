@@ -23,11 +23,14 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 
+// What a file costs over the network: its gzip copy where the site has one (the page fetches it).
+const networkSize = (file) => site.packed?.[file] ?? site.sizes[file] ?? 0;
+
 // The bytes of the site a visitor at this scale downloads in all: the code, and every picture at
 // the best variant the site has for it (and one sound format).
 function siteBytes(suffix) {
   const tries = suffix === '@4x' ? ['@4x', '@2x', ''] : suffix === '@2x' ? ['@2x', ''] : [''];
-  let total = site.sizes['game.wasm'] + site.sizes['game.js'];
+  let total = networkSize('game.wasm') + networkSize('game.js');
   const seen = new Set();
   for (const files of Object.values(site.groups)) {
     for (const file of files) {
@@ -35,7 +38,7 @@ function siteBytes(suffix) {
       seen.add(file);
       const m = /^(.*)(\.(png|jpg))$/.exec(file);
       const chosen = m ? tries.map((t) => m[1] + t + m[2]).find((c) => c in site.sizes) : file;
-      total += site.sizes[chosen] || 0;
+      total += networkSize(chosen);
     }
   }
   return total;

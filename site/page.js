@@ -25,12 +25,13 @@
   // What the page fetched goes into the service worker's store too, so files fetched before the
   // worker ran are kept as well.
   var kept = {};
-  function keep(url, response) {
+  // `address` is what was fetched for the file `url` (its gzip copy, say).
+  function keep(address, response, url) {
     if (!window.caches || !site || !site.version) return;
     caches.open('roomescape-' + site.version).then(function (store) {
-      return store.put(url, response);
+      return store.put(address, response);
     }).then(function () {
-      kept[url] = true;
+      kept[url || address] = true;
     }, function () {
       // No room to keep it: it is fetched again next time.
     });
@@ -62,18 +63,79 @@
     })();
   }
 
+  // ---- compressed files ----
+
+  // The site holds the code, its list and the font also as gzip files (NAME.gz), about a third
+  // of their size; where the browser can unpack them here they are fetched instead, and what
+  // the game gets is the same bytes. A browser without DecompressionStream fetches the plain
+  // files.
+  var unpacking = typeof DecompressionStream === 'function' && typeof ReadableStream === 'function';
+
+  // The body of a ".gz" file's response, unpacked. A plain server sends the gzip bytes as they
+  // are; a host that marks .gz files as gzip-encoded has the browser unpack them already, so
+  // the first bytes decide.
+  function unpacked(response) {
+    var reader = response.body.getReader();
+    return reader.read().then(function (first) {
+      var body = new ReadableStream({
+        start: function (controller) {
+          if (first.done) controller.close();
+          else controller.enqueue(first.value);
+        },
+        pull: function (controller) {
+          return reader.read().then(function (step) {
+            if (step.done) controller.close();
+            else controller.enqueue(step.value);
+          });
+        },
+        cancel: function (why) { return reader.cancel(why); },
+      });
+      var gzip = !first.done && first.value.length >= 2 && first.value[0] === 0x1f && first.value[1] === 0x8b;
+      return gzip ? body.pipeThrough(new DecompressionStream('gzip')) : body;
+    });
+  }
+
+  function refusal(url, response) {
+    var refused = new Error('the server has no ' + url + ' (' + response.status + ')');
+    refused.status = response.status;
+    return refused;
+  }
+
+  // Fetches `url`, from its gzip copy where `packed` says there is one and the browser can
+  // unpack it (or the plain file, where a server has no such copy). Resolves to
+  // { response: what came over the network, as it is kept for offline play, under `address`;
+  //   body: the file's own bytes, as a stream }.
+  function fetchFile(url, packed) {
+    function plain() {
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw refusal(url, response);
+        return { response: response, address: url, body: null };
+      });
+    }
+    var got = !packed || !unpacking ? plain() : fetch(url + '.gz').then(function (response) {
+      if (response.status === 404) return plain();
+      if (!response.ok) throw refusal(url + '.gz', response);
+      return { response: response, address: url + '.gz', body: null };
+    });
+    return got.then(function (file) {
+      if (file.address === url) {
+        file.body = Promise.resolve(file.response.clone().body);
+      } else {
+        file.body = unpacked(file.response.clone());
+      }
+      return file;
+    });
+  }
+
   // Fetches `url` whole, counting its bytes into the progress bar while `counted` is true, and
   // keeps it for offline play.
   function fetchBytes(url, counted) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) {
-        var refused = new Error('the server has no ' + url + ' (' + response.status + ')');
-        refused.status = response.status;
-        throw refused;
-      }
-      keep(url, response.clone());
-      countBytes(response.clone(), counted);
-      return response.arrayBuffer();
+    return fetchFile(url, site.packed && url in site.packed).then(function (file) {
+      keep(file.address, file.response.clone(), url);
+      countBytes(file.response, counted);
+      return file.body.then(function (body) {
+        return new Response(body).arrayBuffer();
+      });
     });
   }
 
@@ -109,9 +171,6 @@
     if (/^assets\/audio\/.*\.aac$/.test(path)) return platform !== 'android';
     return true;
   }
-  function isSound(path) {
-    return /^assets\/audio\//.test(path);
-  }
   // Each sound the game will load is there from its start, empty until its bytes come: the game
   // looks for the file when it starts and reads it once the page says the sounds are in.
   function announceSounds() {
@@ -124,6 +183,11 @@
   }
   function groupOfScene(scene) {
     return site && site.groups[scene] ? scene : 'menu';
+  }
+  // The bytes that come over the network for a file: its gzip copy's where that is fetched.
+  function networkSize(url) {
+    if (unpacking && site.packed && url in site.packed) return site.packed[url];
+    return site.sizes[url] || 0;
   }
 
   // The game's file system keeps a fetched file where the site has it, under "/".
@@ -200,6 +264,12 @@
   }
   function ready(group) {
     return filesOf(group).every(done);
+  }
+  // The menu and the sounds need only their own files; every other scene (the level select, a
+  // room) wants the shared ones too.
+  function sceneReady(scene) {
+    var alone = scene === 'menu' || scene === 'sounds';
+    return ready(groupOfScene(scene)) && (alone || ready('shared'));
   }
   function wantFirst(groups) {
     var front = groups.filter(function (g) { return site.groups[g]; });
@@ -352,7 +422,7 @@
       if (before !== suffix + ' ' + platform) pump();
     },
     sceneReady: function (scene) {
-      return site !== null && ready(groupOfScene(scene));
+      return site !== null && sceneReady(scene);
     },
     takeLateFiles: function () {
       var was = late;
@@ -361,7 +431,8 @@
     },
     sceneShown: function (scene) {
       var m = /^level(\d+)$/.exec(scene);
-      if (m) wantFirst([scene, 'level' + (Number(m[1]) + 1)]);
+      if (m) wantFirst(['shared', scene, 'level' + (Number(m[1]) + 1)]);
+      else if (scene !== 'menu') wantFirst(['shared']);
     },
     // For the tests: whether a group's files are all kept for offline play, and the files the
     // server did not give.
@@ -403,14 +474,17 @@
         });
       }
     }],
+    // game.js comes from a blob of its unpacked text: it finds nothing beside itself.
+    locateFile: function (path) { return path; },
     instantiateWasm: function (imports, done) {
-      wasmResponse.then(function (response) {
-        var type = response.headers.get('Content-Type') || '';
-        if (WebAssembly.instantiateStreaming && type.indexOf('application/wasm') === 0) {
-          return WebAssembly.instantiateStreaming(response, imports);
-        }
-        return response.arrayBuffer().then(function (binary) {
-          return WebAssembly.instantiate(binary, imports);
+      wasm.then(function (file) {
+        return file.body.then(function (body) {
+          // Compiled as it comes, whatever type a server gave the file.
+          var code = new Response(body, { headers: { 'Content-Type': 'application/wasm' } });
+          if (WebAssembly.instantiateStreaming) return WebAssembly.instantiateStreaming(code, imports);
+          return code.arrayBuffer().then(function (binary) {
+            return WebAssembly.instantiate(binary, imports);
+          });
         });
       }).then(function (result) {
         done(result.instance, result.module);
@@ -427,36 +501,51 @@
   }
 
   // The list, the code and the page's script are asked for at once (the page's head asked for
-  // the first two already); the code is compiled as it comes.
-  var listing = fetch('site.json').then(function (r) {
-    if (!r.ok) throw new Error('site.json: ' + r.status);
-    return r.json();
+  // them already); the code is compiled as it comes.
+  var listing = fetchFile('site.json', true).then(function (file) {
+    return file.body.then(function (body) {
+      return new Response(body).json();
+    });
   });
-  var wasmResponse = fetch('game.wasm').then(function (response) {
-    if (!response.ok) throw new Error('game.wasm: ' + response.status + ' ' + response.statusText);
-    var copy = response.clone();
-    listing.then(function () { keep('game.wasm', copy); });
-    countBytes(response.clone(), function () { return true; });
-    return response;
+  var wasm = fetchFile('game.wasm', true).then(function (file) {
+    var copy = file.response.clone();
+    listing.then(function () { keep(file.address, copy, 'game.wasm'); });
+    countBytes(file.response, function () { return true; });
+    return file;
   });
-  var script = document.createElement('script');
-  script.src = 'game.js';
-  script.onerror = function () { failed('cannot load game.js'); };
-  document.body.appendChild(script);
+  function runScript(src) {
+    var script = document.createElement('script');
+    script.src = src;
+    script.onerror = function () { failed('cannot load game.js'); };
+    document.body.appendChild(script);
+  }
+  if (unpacking) {
+    fetchFile('game.js', true).then(function (file) {
+      listing.then(function () { keep(file.address, file.response, 'game.js'); });
+      return file.body.then(function (body) {
+        return new Response(body, { headers: { 'Content-Type': 'text/javascript' } }).blob();
+      });
+    }).then(function (code) {
+      runScript(URL.createObjectURL(code));
+    }, function (e) {
+      failed('cannot load game.js: ' + (e.message || e));
+    });
+  } else {
+    runScript('game.js');
+  }
 
   listing.then(function (s) {
     site = s;
-    // The sounds come out of the menu's files: the game starts without them (it decodes them
-    // once the menu is on screen, and a browser plays nothing before the first touch anyway).
-    site.groups.sounds = site.groups.menu.filter(isSound);
-    site.groups.menu = site.groups.menu.filter(function (f) { return !isSound(f); });
-    order = ['menu', 'sounds'];
+    // The menu's first frame waits only for its own files. The rest that is not a room's (the
+    // level select's, the keypad's) comes next, then the sounds: the game decodes those once
+    // the menu is on screen, and a browser plays nothing before the first touch anyway.
+    order = ['menu', 'shared', 'sounds'];
     Object.keys(site.groups).filter(function (g) { return /^level\d+$/.test(g); })
       .sort(function (a, b) { return Number(a.slice(5)) - Number(b.slice(5)); })
       .forEach(function (g) { order.push(g); });
     if (suffix === null) guessScreen();
-    expected = (site.sizes['game.wasm'] || 0);
-    filesOf('menu').forEach(function (url) { expected += site.sizes[url] || 0; });
+    expected = networkSize('game.wasm');
+    filesOf('menu').forEach(function (url) { expected += networkSize(url); });
     showProgress();
     pump();
   }).catch(function (e) { failed(e.message || String(e)); });

@@ -4,10 +4,17 @@
 var VERSION = '@VERSION@';
 var STORE = 'roomescape-' + VERSION;
 var SHELL = @SHELL@;
+// The page's files that the site also has as gzip copies (NAME.gz): where the browser can unpack
+// them the page asks for those, so those are what is kept.
+var PACKED = @PACKED@;
+var UNPACKING = typeof DecompressionStream === 'function';
 
 self.addEventListener('install', function (event) {
+  var files = SHELL.map(function (name) {
+    return UNPACKING && PACKED.indexOf(name) >= 0 ? name + '.gz' : name;
+  });
   event.waitUntil(caches.open(STORE).then(function (store) {
-    return store.addAll(SHELL);
+    return store.addAll(files);
   }).then(function () {
     return self.skipWaiting();
   }));
@@ -31,7 +38,7 @@ self.addEventListener('fetch', function (event) {
   var url = new URL(request.url);
   if (url.origin !== self.location.origin) return;
   var path = url.pathname.slice(self.registration.scope.length - self.location.origin.length);
-  var fresh = path === '' || path === 'index.html' || path === 'site.json';
+  var fresh = path === '' || path === 'index.html' || path === 'site.json' || path === 'site.json.gz';
   event.respondWith(caches.open(STORE).then(function (store) {
     function fetchAndKeep() {
       return fetch(request).then(function (response) {

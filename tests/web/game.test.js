@@ -162,7 +162,8 @@ test('after one visit the game starts and opens a room with the network cut', TI
     await game.open(server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
-      Module.page.sceneReady('level1') && Module.page.kept('level1') && Module.page.kept('sounds'), { timeout: 60000, polling: 100 });
+      Module.page.sceneReady('level1') && Module.page.kept('level1') && Module.page.kept('shared') &&
+      Module.page.kept('sounds'), { timeout: 60000, polling: 100 });
 
     await server.stop();
     await page.setOfflineMode(true);

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Puts the game's web site together: the page, the service worker, the web app manifest and
-its icons, every baked picture and sound, and site.json, the list the page fetches by.
+its icons, every baked picture and sound, and site.json, the list the page fetches by. The code,
+the list and the font are also written as gzip files beside them (NAME.gz), which the page
+fetches and unpacks where the browser can: any static server then sends a third of the bytes.
 
   build_site.py --source site/ --assets BUILD --baker BUILD/tools/bake --art art
                 --site build-web/site --scratch build-web/game/icons
@@ -9,6 +11,7 @@ BUILD is a desktop build whose assets/ are baked; game.js and game.wasm are alre
 site folder (the web build links them there). Files are copied only when they changed.
 """
 import argparse
+import gzip
 import hashlib
 import json
 import os
@@ -21,8 +24,22 @@ import sys
 SHELL = ["index.html", "page.js", "page.css", "manifest.webmanifest", "site.json", "game.js",
          "game.wasm", "icons/icon-192.png", "icons/icon-512.png"]
 
+# What the menu's first frame draws (by the pictures' 1x names): the page fetches these, and
+# only these, with the code before the game starts. Its backdrop, its background and its icons
+# (frontend/menu.cpp), and the font. A picture the menu draws that is missing here would be
+# drawn as missing, since it is fetched only after the first frame (the browser tests compare
+# the menu's frame with the headless game's).
+FIRST_FRAME = ["assets/backdrop-menu.jpg", "assets/background.jpg", "assets/general-btn.png",
+               "assets/more-apps.png", "assets/play.png", "assets/speaker.png",
+               "assets/fonts/DejaVuSans.ttf"]
+
+# Files that gzip shrinks (pictures and sounds are compressed already): the code, the list and
+# the font.
+PACKED = re.compile(r"\.(wasm|js|json|ttf)$")
+
 ROOM_FOLDER = re.compile(r"^assets/rooms/room([0-9]+(?:,[0-9]+)*)/")
 VARIANT = re.compile(r"@[24]x(\.[A-Za-z0-9]+)$")
+SOUND = re.compile(r"^assets/audio/")
 
 
 def fail(message):
@@ -55,9 +72,10 @@ def asset_files(build):
 
 def groups_of(files):
     """Scene name to the files it needs, by their 1x names: a room's folder belongs to every
-    level its name lists (rooms/room19,21,22,24,25 to five of them); everything outside the
-    rooms belongs to the menu, which loads first."""
-    groups = {"menu": []}
+    level its name lists (rooms/room19,21,22,24,25 to five of them); of the rest, the menu's
+    first frame has its own ("menu"), the sounds theirs ("sounds"), and everything else is
+    shared by the level select and the rooms ("shared")."""
+    groups = {"menu": [], "shared": [], "sounds": []}
     for path in files:
         if VARIANT.search(path):
             continue
@@ -65,9 +83,30 @@ def groups_of(files):
         if m:
             for n in m.group(1).split(","):
                 groups.setdefault("level" + str(int(n)), []).append(path)
-        else:
+        elif path in FIRST_FRAME:
             groups["menu"].append(path)
+        elif SOUND.match(path):
+            groups["sounds"].append(path)
+        else:
+            groups["shared"].append(path)
+    for path in FIRST_FRAME:
+        if path not in groups["menu"]:
+            fail(path + " is not in the assets, but the menu's first frame draws it")
     return groups
+
+
+def pack(site, path):
+    """Writes PATH.gz beside the site's file PATH (when it is missing or older) and gives its
+    size. Made the same every time: no name or date in the gzip header."""
+    source = os.path.join(site, path)
+    packed = source + ".gz"
+    if not os.path.exists(packed) or os.path.getmtime(packed) < os.path.getmtime(source):
+        with open(source, "rb") as f:
+            data = gzip.compress(f.read(), compresslevel=9, mtime=0)
+        with open(packed + ".new", "wb") as f:
+            f.write(data)
+        os.replace(packed + ".new", packed)
+    return os.path.getsize(packed)
 
 
 ICON_SIZES = (192, 512)
@@ -119,7 +158,7 @@ def main():
     for path in files:
         copy_if_changed(os.path.join(a.assets, path), os.path.join(site, path))
     # Files of an older build that the assets no longer have go, so the site holds only these.
-    wanted = set(files)
+    wanted = set(files) | {path + ".gz" for path in files if PACKED.search(path)}
     for folder, _, names in os.walk(os.path.join(site, "assets")):
         for name in names:
             path = os.path.relpath(os.path.join(folder, name), site).replace(os.sep, "/")
@@ -129,18 +168,23 @@ def main():
     sizes = {path: os.path.getsize(os.path.join(site, path)) for path in files}
     sizes["game.wasm"] = os.path.getsize(os.path.join(site, "game.wasm"))
     sizes["game.js"] = os.path.getsize(os.path.join(site, "game.js"))
-    listing = {"groups": groups_of(files), "sizes": sizes}
+    # Each file that has a gzip copy, with the copy's size: the page fetches that instead.
+    packed = {path: pack(site, path) for path in sorted(sizes) if PACKED.search(path)}
+    listing = {"groups": groups_of(files), "packed": packed, "sizes": sizes}
     body = json.dumps(listing, sort_keys=True, separators=(",", ":"))
     version = hashlib.sha256(body.encode()).hexdigest()[:8] + digest(
         site, ["game.js", "game.wasm", "index.html", "page.js", "page.css", "manifest.webmanifest"])
     listing["version"] = version
     with open(os.path.join(site, "site.json"), "w") as f:
         json.dump(listing, f, sort_keys=True, separators=(",", ":"))
+    pack(site, "site.json")
 
-    # The service worker names this build, so a new build replaces what the old one kept.
+    # The service worker names this build, so a new build replaces what the old one kept; of
+    # the page's files it keeps the gzip copies where the browser unpacks them.
     with open(os.path.join(a.source, "sw.js")) as f:
         worker = f.read()
     worker = worker.replace("@VERSION@", version).replace("@SHELL@", json.dumps(SHELL))
+    worker = worker.replace("@PACKED@", json.dumps([path for path in SHELL if path in packed or path == "site.json"]))
     with open(os.path.join(site, "sw.js"), "w") as f:
         f.write(worker)
 
