@@ -156,6 +156,61 @@ test('the browser draws the menu and a room as the headless game does', TIMEOUT,
   }
 });
 
+// Each text's touch area is its measured size: the browser's text library (built without a
+// shaper) and the desktop's must measure alike, to the quarter unit the log shows.
+test('every text measures in the browser as in the headless game: the menu, the level select, rooms', TIMEOUT, async () => {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'roomescape-texts-'));
+  const { context, page, game } = await visitor();
+  const rooms = [1, 11, 13, 16, 29];
+  const cell = (n) => `${55 + 55 * ((n - 1) % 5)} ${135 + 55 * Math.floor((n - 1) / 5)}`;
+  const texts = (events) => events.filter((e) => e.event === 'state').map((e) => ({
+    scene: e.scene,
+    texts: e.objects.filter((o) => o.type === 'text').map((o) => [o.text, o.x, o.y, o.w, o.h]),
+  }));
+  try {
+    await game.open(server.url);
+    await game.waitFor({ event: 'scene', name: 'menu' });
+    const settings = { ...(await game.settings()), lastLevelOpened: 50 };
+    await giveSettings(page, settings);
+    await game.reload();
+    await game.waitFor({ event: 'scene', name: 'menu' });
+    const since = game.events.length;
+    const stateNow = async () => {
+      const at = game.events.length;
+      await page.evaluate(() => Module._web_log_state());
+      await game.waitFor({ event: 'state' }, { since: at });
+    };
+    await stateNow();
+    for (const n of rooms) {
+      await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}');
+      await stateNow();
+      await game.play(`tap ${cell(n)}\n#> {"event":"scene","name":"level${n}"}`);
+      await stateNow();
+      const at = game.events.length;
+      await game.back();
+      await game.waitFor({ event: 'scene', name: 'menu' }, { since: at });
+    }
+    const browser = texts(game.events.slice(since));
+
+    const script = ['state'];
+    for (const n of rooms) script.push('tap 160 260', 'state', `tap ${cell(n)}`, 'state', 'back');
+    fs.mkdirSync(path.join(scratch, 'data'));
+    fs.writeFileSync(path.join(scratch, 'data', 'settings.json'), JSON.stringify(settings));
+    fs.writeFileSync(path.join(scratch, 'texts.script'), script.join('\n') + '\n');
+    const log = execFileSync(path.join(desktopBuild, 'roomescape'), ['--headless', '--script',
+      path.join(scratch, 'texts.script'), '--data-dir', path.join(scratch, 'data'), '--assets', desktopBuild],
+    { encoding: 'utf8', stdio: ['ignore', 'pipe', 'inherit'] });
+    const headless = texts(log.trim().split('\n').map((line) => JSON.parse(line)));
+
+    assert.deepEqual(browser.map((s) => s.scene), ['menu', ...rooms.flatMap((n) => ['levels', `level${n}`])]);
+    assert.ok(browser.every((s) => s.texts.length > 0), 'every screen shows some text');
+    assert.deepEqual(browser, headless);
+    fs.rmSync(scratch, { recursive: true, force: true });
+  } finally {
+    await context.close();
+  }
+});
+
 test('after one visit the game starts and opens a room with the network cut', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {

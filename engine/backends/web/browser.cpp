@@ -38,6 +38,9 @@ class BrowserGame {
 
   bool open();
   void frame();
+  // The `state` event on the game's log, as a script's `state` command prints it (what is drawn,
+  // each text at its measured size): the browser tests compare it with the headless game's.
+  void logState();
   // A hidden page is an app in the background: its time does not pass for the game and its
   // sound stops. Called by the page as it is hidden or shown, when no frames come.
   void setHidden(bool hidden);
@@ -198,6 +201,10 @@ bool BrowserGame::sceneReady() {
   return true;
 }
 
+void BrowserGame::logState() {
+  if (engine_) engine_->log().emit(engine_->now(), "state", engine_->stateFields());
+}
+
 void BrowserGame::setHidden(bool hidden) {
   if (hidden && hiddenSince_ == 0) {
     hiddenSince_ = std::max(1.0, emscripten_get_now());
@@ -321,6 +328,11 @@ int runBrowser(const Options& options, const EngineConfig& config, const GameSta
 // The page was hidden (1) or shown again (0).
 extern "C" EMSCRIPTEN_KEEPALIVE void web_page_hidden(int hidden) {
   if (engine::theGame) engine::theGame->setHidden(hidden != 0);
+}
+
+// The game's `state` event, on the log the page prints with "#log" in its address.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_log_state() {
+  if (engine::theGame) engine::theGame->logState();
 }
 
 // The page's dialog was answered: `button` counts from 1; 0 is dismissed without a button.
