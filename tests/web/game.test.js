@@ -66,6 +66,9 @@ test('the menu, the level select and level 1 played by touches open level 2, kep
     await game.waitFor({ event: 'scene', name: 'menu' });
     await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 110 135\n#> {"event":"scene","name":"level2"}');
     assert.deepEqual(game.problems, []);
+    // Each scene started with its pictures in: the menu with the few its first frame draws, the
+    // level select and the rooms with the shared ones that come after it.
+    assert.deepEqual(game.console.filter((line) => line.includes('missing picture')), []);
 
     // This phone's screen asks for the @2x pictures: no others were downloaded.
     const sizes = JSON.parse(fs.readFileSync(path.join(siteDir, 'site.json'), 'utf8')).sizes;
