@@ -12,6 +12,9 @@
 
 #include "engine/backends/headless/headless.h"
 #include "engine/backends/sdl/window.h"
+#if defined(__EMSCRIPTEN__)
+#include "engine/backends/web/browser.h"
+#endif
 #include "engine/monkey.h"
 #include "engine/script.h"
 
@@ -202,6 +205,10 @@ int runApp(int argc, const char* const* argv, const GameStart& start) {
     }
   }
 
+#if defined(__EMSCRIPTEN__)
+  // In the browser the page's canvas is the window; its loop returns to the browser each frame.
+  if (!o.headless) return runBrowser(o, config, start);
+#endif
   if (!o.headless) return runWindow(o, config, start, script);
 
   SDL_SetMainReady();

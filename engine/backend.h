@@ -54,6 +54,9 @@ class Backend {
   virtual void hideStatusBar() = 0;
   // What the platform does with a Back key that the game did not claim.
   virtual void defaultBack() {}
+  // A file of the app's own storage was written, replaced or moved (a browser keeps its
+  // storage in memory until it is flushed).
+  virtual void storageChanged() {}
 };
 
 }  // namespace engine

@@ -163,6 +163,7 @@ bool JsonStore::save(const std::string& name, const nlohmann::json& value) const
     return false;
   }
   syncFolder(folder_);
+  if (onChanged) onChanged();
   return true;
 }
 
@@ -205,6 +206,7 @@ std::optional<fs::path> JsonStore::placeAside(const std::string& name, bool keep
       }
     }
     syncFolder(folder_);
+    if (onChanged) onChanged();
     return to;
   }
   return std::nullopt;

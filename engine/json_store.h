@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ class JsonStore {
   // Removes temporary files that a save killed before its rename left behind (those of
   // processes that are gone).
   void removeStaleTemporaries(const std::string& name) const;
+
+  // Called after every change this store makes to its files (a save, a file kept or moved
+  // aside), once the change is complete.
+  std::function<void()> onChanged;
 
   // Test hook: when set, save() stops after writing and flushing the temporary file, as if the
   // program had been killed before the rename.

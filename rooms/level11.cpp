@@ -21,6 +21,15 @@ std::vector<ObjectPtr> getDoorOpen() {
   return {makeView("assets/rooms/room11/room_11_c.jpg"), makeView("assets/rooms/room11/room_11_d.jpg")};
 }
 
+// The left lock as PYRAMID leaves it (picture swung open, word on the wheels, lamp green), laid
+// over the room once the word is checked: the Back key shows view a again, and this keeps the
+// lock solved there. It takes no touches; view b and both open doors draw the lock themselves.
+ObjectPtr getPyramidSet() {
+  auto set = engine::makeImage("assets/rooms/room11/pyramid_set.png", 80, 130, 40, 185);
+  set->visible = false;
+  return set;
+}
+
 // Both panels are the same black card with a row of letter wheels at y 210.
 panel::Panel letterCard(const std::vector<double>& xs, const std::vector<int>& targets, const std::string& flag) {
   panel::Setup setup;
@@ -51,7 +60,7 @@ class Level11 final : public Room {
   Level11() : Room(11) {}
 
  private:
-  ObjectPtr a, b, doorOverB, doorOverA;
+  ObjectPtr a, pyramidSet, b, doorOverB, doorOverA;
   panel::Panel pyramid, mexico;
 
   void build() override {
@@ -62,9 +71,10 @@ class Level11 final : public Room {
     const auto doors = level11art::getDoorOpen();
     doorOverB = doors[0];
     doorOverA = doors[1];
+    pyramidSet = level11art::getPyramidSet();
     pyramid = level11art::getPuzzle();
     mexico = level11art::getPuzzle2();
-    stack({a, b, doorOverB, doorOverA, pyramid.group, pyramid.checkButton, mexico.group, mexico.checkButton,
+    stack({a, pyramidSet, b, doorOverB, doorOverA, pyramid.group, pyramid.checkButton, mexico.group, mexico.checkButton,
            homeKey(), inventoryGroup(briefcase), utility::getNumPad(eng(), "3")});
     mainView = a;
     hideAll = {a, b, doorOverB, doorOverA, pyramid.group, pyramid.checkButton, mexico.group, mexico.checkButton};
@@ -86,7 +96,7 @@ class Level11 final : public Room {
         show({doorOverB});
       }
     });
-    checkButton(pyramid, CheckForm::Standard, [this] { hide({a}); show({b}); });
+    checkButton(pyramid, CheckForm::Standard, [this] { hide({a}); show({b, pyramidSet}); });
 
     const Hotspot door{80, 250, 70, 270};
     exitOn(doorOverB, door, {doorOverB, doorOverA});

@@ -25,6 +25,18 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room12/room_12_f.jpg"); }
 
+// What the player has done to the room, laid over every view (none takes touches): the Back key
+// shows view a again, with the chest shut on its battery and the robot dark, so these keep the
+// room as it was left. The chest open and empty once the battery is taken; the robot's battery
+// and lit eyes once it has the battery; the paper it holds out, until the paper is taken.
+std::vector<ObjectPtr> getDone() {
+  std::vector<ObjectPtr> done = {engine::makeImage("assets/rooms/room12/chest_empty.png", 104, 72, 170, 304),
+                                 engine::makeImage("assets/rooms/room12/robot_lit.png", 40, 52, 266, 254),
+                                 engine::makeImage("assets/rooms/room12/robot_paper.png", 28, 32, 292, 272)};
+  for (const auto& picture : done) picture->visible = false;
+  return done;
+}
+
 // The paper's drawing, large over the room: 300x320 with its bottom edge at y 360.
 ObjectPtr getPaper() {
   auto clue = engine::makeImage("assets/rooms/room12/paper.png", 300, 320, 160, 360 - 160);
@@ -55,6 +67,7 @@ class Level12 final : public Room {
 
  private:
   ObjectPtr a, b, c, d, e, door, battery, paper, clue;
+  ObjectPtr chestEmpty, robotLit, robotPaper;
   panel::Panel letters;
 
   void build() override {
@@ -68,10 +81,14 @@ class Level12 final : public Room {
     d = views[3];
     e = views[4];
     door = level12art::getDoorOpen();
+    const auto done = level12art::getDone();
+    chestEmpty = done[0];
+    robotLit = done[1];
+    robotPaper = done[2];
     letters = level12art::getPuzzle();
     clue = level12art::getPaper();
     // The paper's drawing lies over everything, the panel too; it stops above the bar.
-    stack({a, b, c, d, e, letters.group, letters.checkButton, door, homeKey(), inventoryGroup(briefcase),
+    stack({a, b, c, d, e, chestEmpty, robotLit, robotPaper, letters.group, letters.checkButton, door, homeKey(), inventoryGroup(briefcase),
            utility::getNumPad(eng(), "3"), clue});
     mainView = a;
     hideAll = {a, b, c, d, e, letters.group, letters.checkButton, door, clue};
@@ -85,10 +102,18 @@ class Level12 final : public Room {
     const auto withBattery = [this] { return selected(battery); };
 
     spots(a, {{chest, [this] { sound(); hide({a}); show({b}); }}, {letterBox, openLetters}});
-    spots(b, {{chest, [this] { sound(); show({battery}); hide({b}); show({c}); }}, {letterBox, openLetters}});
-    spots(c, {{robot, [this] { sound(); hide({battery}); hide({c}); show({d}); }, withBattery},
+    spots(b, {{chest, [this] { sound(); show({battery}); hide({b}); show({c, chestEmpty}); }}, {letterBox, openLetters}});
+    spots(c, {{robot,
+               [this] {
+                 sound();
+                 hide({battery});
+                 hide({c});
+                 show({d, robotLit});
+                 if (!shown(paper)) show({robotPaper});  // held out until it is taken
+               },
+               withBattery},
               {letterBox, openLetters}});
-    spots(d, {{robot, [this] { sound(); hide({d}); show({e}); show({paper}); }, withBattery},
+    spots(d, {{robot, [this] { sound(); hide({d, robotPaper}); show({e}); show({paper}); }, withBattery},
               {letterBox, openLetters, withBattery}});
     spots(e, {{letterBox, openLetters}});
 

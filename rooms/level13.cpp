@@ -1,7 +1,7 @@
-// Level 13: the table room again. A touch on the table shows its top close up: a grid of nine
-// tiles, seven with fixed digits and two in the middle row that turn through "*" and 1 to 9. Read
-// down the columns, 4 5 6 and 7 8 9 want a 5 and an 8; the red button opens the door then, and
-// otherwise puts the table away. The button acts the moment a finger comes down on it.
+// Level 13: the table room again. A touch on the table shows its drawer pulled out on the table
+// top: a grid of nine tiles, seven with fixed digits and two in the middle row that turn through
+// "*" and 1 to 9. Read down the two columns laid in lanes, 4 5 6 and 7 8 9 want a 5 and an 8; the
+// red button opens the door then, and otherwise puts the table away. The button acts the moment a finger comes down on it.
 #include "framework/keypad.h"
 #include "framework/room.h"
 #include "shell/globals.h"
@@ -23,6 +23,10 @@ panel::Panel getPuzzle() {
   const char* fixed[3][3] = {{"0", "4", "7"}, {"2", nullptr, nullptr}, {"3", "6", "9"}};
 
   panel::Setup setup;
+  // The drawer the tiles lie in, pulled out on the table top: the middle and right columns lie
+  // in lanes that end in arrows pointing down. It opens and closes with the tiles.
+  const ObjectPtr drawer = engine::makeImage("assets/rooms/room8,9,13/tile_drawer.png", 210, 230, 155, 185);
+  setup.pieces.push_back(drawer);
   for (double y : rows) {
     for (double x : columns) {
       auto tile = engine::makeRoundedRect(x, y, 50, 50, 10);

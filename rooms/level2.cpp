@@ -1,4 +1,5 @@
-// Level 2: a room of two views. The cupboard under the keypad box opens (view b) on a die; a
+// Level 2: a room of two views. The cupboard under the keypad box opens (view b) on a die, and a
+// note beside the keypad shows a die with "?" on its face and an arrow to the keypad; a
 // touch on the keypad box, from either view, slides the code keypad in. Typing 3 and Enter
 // opens the door, and a touch anywhere on the open door leads to level 3.
 #include "framework/keypad.h"

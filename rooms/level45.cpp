@@ -69,7 +69,7 @@ class Level45 final : public Room {
 
   void listen() override {
     items({{whistle, nullptr}, {speaker, nullptr}, {key, nullptr}});
-    const auto holding = [this](const ObjectPtr& item) { return [this, item] { return selected(item); }; };
+    const auto holding = [](const ObjectPtr& item) { return [item] { return selected(item); }; };
     // Views b and d are only reached from a and c: a patch comes and goes with its view.
     spots(a, {{{0, 80, 125, 250}, [this] { sound(); hide({a}); show({b}); if (shown(whistle)) show({whistleTaken}); }}});
     spots(b, {{{0, 80, 125, 220}, [this] { sound(); hide({b, whistleTaken}); show({c, whistle}); }}});

@@ -16,6 +16,11 @@ ObjectPtr getDoorOpen() { return makeView("assets/rooms/room8,9,13/room_8_b.jpg"
 // 100x60, hanging with its bottom edge at y 70.
 ObjectPtr getBoard() { return engine::makeImage("assets/rooms/room8,9,13/board_text1.png", 100, 60, 160, 40); }
 
+// The same board drawn once more on the room's wall, under the open door and the close-up. The
+// close-up hides board 1, and the Back key from the close-up brings the room back without it;
+// this one stays, so the clue is never gone from the wall. It takes no touches.
+ObjectPtr getBoardOnWall() { return engine::makeImage("assets/rooms/room8,9,13/board_on_wall.png", 100, 60, 160, 40); }
+
 // The table top, as large as a view.
 ObjectPtr getTable() { return makeView("assets/rooms/room8,9,13/1200_texture.png"); }
 
@@ -37,7 +42,7 @@ class Level8 final : public Room {
   Level8() : Room(8) {}
 
  private:
-  ObjectPtr room, door, board, table, map, button;
+  ObjectPtr room, boardOnWall, door, board, table, map, button;
   int turns = 0;  // quarter turns of the map, kept for the visit
 
   void build() override {
@@ -46,12 +51,14 @@ class Level8 final : public Room {
     room = level8art::getMainRoom()[0];
     door = level8art::getDoorOpen();
     board = level8art::getBoard();
+    boardOnWall = level8art::getBoardOnWall();
     table = level8art::getTable();
     const auto close = level8art::getMap();
     map = close[0];
     button = close[1];
-    // The board hangs over the closed room and the open door alike.
-    stack({room, door, board, table, map, button, homeKey(), inventoryGroup(briefcase),
+    // The board hangs over the closed room and the open door alike; its copy on the wall lies
+    // under everything but the room.
+    stack({room, boardOnWall, door, board, table, map, button, homeKey(), inventoryGroup(briefcase),
            utility::getNumPad(eng(), "3")});
     mainView = room;
     hideAll = {room, table, map, door, button};

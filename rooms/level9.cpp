@@ -1,6 +1,7 @@
-// Level 9: the room of level 8 again, now with another board. A touch on the wall opens a panel
-// of seven letter wheels; set to AUSTRIA and closed with the red button, it opens the door. While
-// the panel is open the wall does not listen; it listens again only after a failed check.
+// Level 9: the room of level 8 again, now with another board and a cloth over the table. A touch
+// on the wall opens a panel of seven letter wheels; set to AUSTRIA and closed with the red button,
+// it opens the door. While the panel is open the wall does not listen; it listens again only after
+// a failed check.
 #include "framework/room.h"
 
 namespace game {
@@ -27,6 +28,11 @@ std::vector<ObjectPtr> getLetterBox() {
   return {box, solved};
 }
 
+// A cloth over the table, so that its drawer, which opens in the other rooms of this view, is
+// hidden here: the table only stands in this room. It lies over the open door too and takes no
+// touches.
+ObjectPtr getTableCloth() { return engine::makeImage("assets/rooms/room8,9,13/table_cloth.png", 162, 36, 175, 230); }
+
 panel::Panel getPuzzle() {
   panel::Setup setup;
   setup.backdrop = panel::pad(360, 190);
@@ -49,7 +55,7 @@ class Level9 final : public Room {
   Level9() : Room(9) {}
 
  private:
-  ObjectPtr room, board, door, box, boxSolved;
+  ObjectPtr room, board, door, cloth, box, boxSolved;
   panel::Panel letters;
 
   void build() override {
@@ -61,8 +67,9 @@ class Level9 final : public Room {
     const auto boxes = level9art::getLetterBox();
     box = boxes[0];
     boxSolved = boxes[1];
+    cloth = level9art::getTableCloth();
     letters = level9art::getPuzzle();
-    stack({room, door, board, box, boxSolved, letters.group, letters.checkButton, homeKey(), inventoryGroup(briefcase)});
+    stack({room, door, cloth, board, box, boxSolved, letters.group, letters.checkButton, homeKey(), inventoryGroup(briefcase)});
     mainView = room;
     hideAll = {room, board, door};
   }

@@ -111,3 +111,21 @@ TEST(JsonStore, TextsThatAreNotUtf8AreSavedNotRefused) {
   EXPECT_TRUE(store.save("settings.json", {{"latesthighlight", std::string("bad \xff\xfe bytes")}}));
   EXPECT_EQ(store.load("settings.json").status, JsonStore::Status::Ok);
 }
+
+// A browser keeps its storage in memory until told: every completed change says so, and a save
+// that did not complete says nothing.
+TEST(JsonStore, EveryCompletedChangeIsAnnounced) {
+  TempDir dir;
+  JsonStore store(dir.path);
+  int changes = 0;
+  store.onChanged = [&changes] { ++changes; };
+  ASSERT_TRUE(store.save("settings.json", {{"a", 1}}));
+  EXPECT_EQ(changes, 1);
+  ASSERT_TRUE(store.keepCopy("settings.json"));
+  EXPECT_EQ(changes, 2);
+  ASSERT_TRUE(store.setAside("settings.json"));
+  EXPECT_EQ(changes, 3);
+  store.stopBeforeRenameForTest = true;
+  EXPECT_FALSE(store.save("settings.json", {{"a", 2}}));
+  EXPECT_EQ(changes, 3);
+}
