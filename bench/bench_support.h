@@ -22,6 +22,9 @@ struct GameRun {
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<engine::HeadlessHost> host;
 
+  // Whether pictures are decoded ahead in the runs made from now on (roomescape_figures --no-decode-ahead).
+  static inline bool decodeAhead = true;
+
   GameRun(int width, int height, const std::string& settings = R"({"lastLevelOpened":51})") {
     const auto data = std::filesystem::temp_directory_path() / ("bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(data);
@@ -31,6 +34,7 @@ struct GameRun {
     config.screenHeight = height;
     config.dataDir = data.string();
     config.assetsRoot = ASSETS_ROOT;
+    config.decodeAhead = decodeAhead;
     engine = std::make_unique<engine::Engine>(config, backend);
     game::start(*engine);
     host = std::make_unique<engine::HeadlessHost>(*engine);

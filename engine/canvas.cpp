@@ -65,15 +65,35 @@ void brighten(SDL_Surface* argb, double exposure) {
   SDL_UnlockSurface(argb);
 }
 
+// Each colour times its alpha, for drawing multiplied (see Canvas::Picture::forMultiply).
+void premultiply(SDL_Surface* argb) {
+  SDL_LockSurface(argb);
+  for (int y = 0; y < argb->h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+    for (int x = 0; x < argb->w; ++x) {
+      const Uint32 p = row[x];
+      const Uint32 a = p >> 24;
+      auto ch = [a](Uint32 v) { return (v * a + 127) / 255; };
+      row[x] = (a << 24) | (ch((p >> 16) & 0xff) << 16) | (ch((p >> 8) & 0xff) << 8) | ch(p & 0xff);
+    }
+  }
+  SDL_UnlockSurface(argb);
+}
+
 }  // namespace
 
 Canvas::Canvas(SDL_Renderer* renderer, Engine& engine) : renderer_(renderer), engine_(engine) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The image library sets itself up on first use; done here, on this thread, before the
+  // decoding thread can race it there.
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 }
 
 Canvas::~Canvas() {
+  decoder_.reset();  // the thread stops before the pictures go
   for (auto& [key, p] : pictures_) {
     if (p.texture) SDL_DestroyTexture(p.texture);
+    if (p.forMultiply && p.forMultiply != p.texture) SDL_DestroyTexture(p.forMultiply);
   }
   for (auto& [key, t] : texts_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
@@ -85,11 +105,20 @@ Canvas::~Canvas() {
 
 void Canvas::preload(const std::string& file) { picture(file, 0); }
 
-const Canvas::Picture* Canvas::picture(const std::string& file, double exposure) {
+bool Canvas::holds(const std::string& file) const {
+  auto it = pictures_.find(std::make_pair(file, 0));
+  return it != pictures_.end() && it->second.texture;
+}
+
+Canvas::Picture* Canvas::picture(const std::string& file, double exposure) {
   const int exposureKey = static_cast<int>(std::lround(exposure * 100));
   const auto key = std::make_pair(file, exposureKey);
   if (auto it = pictures_.find(key); it != pictures_.end()) {
     it->second.lastUse = frameNumber_;
+    if (it->second.ahead) {
+      it->second.ahead = false;
+      readyAhead_.push_back(file);
+    }
     return it->second.texture ? &it->second : nullptr;
   }
   if (exposureKey != 0) return brightened(file, exposureKey);
@@ -103,22 +132,33 @@ const Canvas::Picture* Canvas::picture(const std::string& file, double exposure)
     }
     return nullptr;
   }
+  pic = upload(surface);
+  pic.lastUse = frameNumber_;
+  decoded_.push_back(path);
+  return pic.texture ? &pic : nullptr;
+}
+
+Canvas::Picture Canvas::upload(SDL_Surface* surface) {
+  Picture pic;
   pic.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette;
   pic.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   pic.w = surface->w;
   pic.h = surface->h;
-  pic.lastUse = frameNumber_;
   SDL_FreeSurface(surface);
-  if (pic.texture) cachedBytes_ += static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 4;
-  decoded_.push_back(path);
-  return pic.texture ? &pic : nullptr;
+  if (pic.texture) cachedBytes_ += bytesOf(pic);
+  return pic;
+}
+
+std::size_t Canvas::bytesOf(const Picture& picture) {
+  const std::size_t one = static_cast<std::size_t>(picture.w) * static_cast<std::size_t>(picture.h) * 4;
+  return picture.forMultiply && picture.forMultiply != picture.texture ? 2 * one : one;
 }
 
 // A brightened look (a selected item) is made from the plain picture as the cache holds it,
 // decoded once; the file is not read again for it. It is a cache entry of its own, counted
 // against the budget like any other.
-const Canvas::Picture* Canvas::brightened(const std::string& file, int exposureKey) {
-  const Picture* plain = picture(file, 0);
+Canvas::Picture* Canvas::brightened(const std::string& file, int exposureKey) {
+  Picture* plain = picture(file, 0);
   if (!plain) return nullptr;
   SDL_Surface* pixels = readBack(*plain);
   if (!pixels) {
@@ -131,13 +171,29 @@ const Canvas::Picture* Canvas::brightened(const std::string& file, int exposureK
   }
   brighten(pixels, exposureKey / 100.0);
   Picture& pic = pictures_[std::make_pair(file, exposureKey)];
-  pic.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-  pic.w = pixels->w;
-  pic.h = pixels->h;
+  pic = upload(pixels);
   pic.lastUse = frameNumber_;
-  SDL_FreeSurface(pixels);
-  if (pic.texture) cachedBytes_ += static_cast<std::size_t>(pic.w) * static_cast<std::size_t>(pic.h) * 4;
   return pic.texture ? &pic : nullptr;
+}
+
+SDL_Texture* Canvas::multiplyTexture(Picture& picture) {
+  if (picture.opaque) return picture.texture;  // every alpha is whole: its colours are as they are
+  if (picture.forMultiply) return picture.forMultiply;
+  SDL_Surface* pixels = readBack(picture);
+  if (!pixels) {
+    if (!readBackFailed_) {
+      std::fprintf(stderr, "roomescape: cannot read pictures back here: %s; multiplied ones are drawn as they are\n",
+                   SDL_GetError());
+      readBackFailed_ = true;
+    }
+    return picture.texture;
+  }
+  premultiply(pixels);
+  cachedBytes_ -= bytesOf(picture);
+  picture.forMultiply = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  cachedBytes_ += bytesOf(picture);
+  return picture.forMultiply ? picture.forMultiply : picture.texture;
 }
 
 // The picture's pixels, as ARGB: it is copied as it is onto a texture the renderer draws into,
@@ -169,7 +225,8 @@ SDL_Surface* Canvas::readBack(const Picture& picture) {
 SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, int* h) {
   const Color c = o.fill.value_or(Color{1, 1, 1, 1});
   const std::uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-  const auto key = std::make_tuple(o.text, pixelSize, rgb);
+  const bool multiply = o.blend == BlendMode::Multiply;
+  const auto key = std::make_tuple(o.text, pixelSize, rgb, multiply);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUse = frameNumber_;
     *w = it->second.w;
@@ -180,6 +237,7 @@ SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, 
   if (!font || o.text.empty()) return nullptr;
   SDL_Surface* s = TTF_RenderUTF8_Blended(font, o.text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
   if (!s) return nullptr;
+  if (multiply) premultiply(s);
   TextEntry entry;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
   entry.w = s->w;
@@ -250,24 +308,140 @@ bool Canvas::offScreen(const DrawItem& item) const {
   return b.maxX < shown.minX || b.minX > shown.maxX || b.maxY < shown.minY || b.minY > shown.maxY;
 }
 
-void Canvas::trimCache() {
-  while (cachedBytes_ > budget_) {
-    auto oldest = pictures_.end();
-    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
-      if (!it->second.texture || it->second.lastUse >= frameNumber_) continue;
-      if (oldest == pictures_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+void Canvas::trimCache() { makeRoom(0, std::nullopt); }
+
+std::optional<std::size_t> Canvas::wantedRank(const std::pair<std::string, int>& key) const {
+  if (key.second != 0) return std::nullopt;
+  auto it = wantedRank_.find(key.first);
+  if (it == wantedRank_.end()) return std::nullopt;
+  return it->second;
+}
+
+bool Canvas::makeRoom(std::size_t bytes, std::optional<std::size_t> forRank) {
+  // Which picture goes first: the lowest (tier, order). A frame that needs room takes it first
+  // from what was decoded ahead and not drawn, the unwanted then the least urgent, and then from
+  // the pictures drawn longest ago. A picture decoded ahead takes it from what was decoded ahead
+  // and is no longer wanted, then from the pictures drawn longest ago that are not wanted, then
+  // from wanted ones less urgent than itself.
+  using Order = std::pair<int, double>;
+  auto order = [&](const auto& entry) -> std::optional<Order> {
+    const Picture& p = entry.second;
+    if (!p.texture || p.lastUse >= frameNumber_) return std::nullopt;  // on screen
+    const std::optional<std::size_t> rank = wantedRank(entry.first);
+    const double lessUrgent = rank ? -static_cast<double>(*rank) : 0;
+    if (!forRank) {
+      if (p.ahead) return Order{rank ? 1 : 0, lessUrgent};
+      return Order{2, static_cast<double>(p.lastUse)};
     }
-    if (oldest == pictures_.end()) return;  // everything left was drawn in this frame
-    SDL_DestroyTexture(oldest->second.texture);
-    cachedBytes_ -= static_cast<std::size_t>(oldest->second.w) * static_cast<std::size_t>(oldest->second.h) * 4;
-    pictures_.erase(oldest);
+    if (rank && *rank <= *forRank) return std::nullopt;  // as wanted as the newcomer, or more
+    if (rank) return Order{2, lessUrgent};
+    if (p.ahead) return Order{0, 0};
+    return Order{1, static_cast<double>(p.lastUse)};
+  };
+  while (cachedBytes_ + bytes > budget_) {
+    auto first = pictures_.end();
+    std::optional<Order> best;
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it) {
+      const std::optional<Order> o = order(*it);
+      if (o && (!best || *o < *best)) {
+        best = o;
+        first = it;
+      }
+    }
+    if (first == pictures_.end()) return false;  // what is left is on screen, or wanted more
+    evict(first);
   }
+  return true;
+}
+
+void Canvas::evict(std::map<std::pair<std::string, int>, Picture>::iterator it) {
+  Picture& p = it->second;
+  cachedBytes_ -= bytesOf(p);
+  if (p.forMultiply && p.forMultiply != p.texture) SDL_DestroyTexture(p.forMultiply);
+  SDL_DestroyTexture(p.texture);
+  pictures_.erase(it);
 }
 
 std::vector<std::string> Canvas::takeDecoded() {
   std::vector<std::string> out;
   out.swap(decoded_);
   return out;
+}
+
+std::vector<std::string> Canvas::takeReadyAhead() {
+  std::vector<std::string> out;
+  out.swap(readyAhead_);
+  return out;
+}
+
+// ---- decoding ahead ----
+
+// One picture at a time on the decoding thread: decoded pixels wait for the next idle step to be
+// uploaded, and the decoding ahead adds no more than one picture's pixels to memory, as decoding
+// a picture as it is drawn does. One a frame is still far more than a room needs.
+constexpr std::size_t kAheadInFlight = 1;
+
+void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
+#ifdef __EMSCRIPTEN__
+  // The page has no threads to decode on; the browser fetches and decodes the pictures wanted
+  // next its own way (Engine::picturesWanted).
+  (void)haveTime;
+  return;
+#endif
+  const std::vector<std::string>& wanted = engine_.picturesWanted();
+  if (wanted != wanted_) {
+    wanted_ = wanted;
+    wantedRank_.clear();
+    for (std::size_t i = 0; i < wanted_.size(); ++i) wantedRank_.emplace(wanted_[i], i);
+    notAhead_.clear();
+  }
+  while (decoder_ && haveTime()) {
+    std::optional<PictureDecoder::Decoded> done = decoder_->take();
+    if (!done) break;
+    admit(std::move(*done));
+  }
+  for (const std::string& file : wanted_) {
+    if (decoder_ && decoder_->pendingCount() >= kAheadInFlight) break;
+    if (notAhead_.count(file) || pictures_.count({file, 0}) || (decoder_ && decoder_->pending(file))) continue;
+    const std::string path = engine_.resolvePicture(file);
+    if (path.empty()) {
+      notAhead_.insert(file);  // drawing it says it is missing
+      continue;
+    }
+    if (!decoder_) decoder_ = std::make_unique<PictureDecoder>();
+    decoder_->request(file, path);
+  }
+}
+
+void Canvas::admit(PictureDecoder::Decoded done) {
+  const auto key = std::make_pair(done.file, 0);
+  const std::optional<std::size_t> rank = wantedRank(key);
+  if (!done.surface || pictures_.count(key) || !rank) {
+    if (!done.surface) notAhead_.insert(done.file);  // drawing it tells why
+    if (done.surface) SDL_FreeSurface(done.surface);  // drawn meanwhile, or no longer wanted
+    return;
+  }
+  const std::size_t bytes = static_cast<std::size_t>(done.surface->w) * static_cast<std::size_t>(done.surface->h) * 4;
+  if (!makeRoom(bytes, rank)) {
+    // No room without taking it from the screen or from more urgent pictures: this one and the
+    // ones after it wait for the next list.
+    for (std::size_t i = *rank; i < wanted_.size(); ++i) notAhead_.insert(wanted_[i]);
+    SDL_FreeSurface(done.surface);
+    return;
+  }
+  Picture pic = upload(done.surface);
+  if (!pic.texture) return;
+  pic.ahead = true;
+  pictures_[key] = pic;
+}
+
+void Canvas::finishDecodingAhead() {
+  const auto always = [] { return true; };
+  decodeAhead(always);
+  while (decoder_ && decoder_->pendingCount() > 0) {
+    decoder_->finish();
+    decodeAhead(always);
+  }
 }
 
 void Canvas::drawItem(const DrawItem& item) {
@@ -292,7 +466,7 @@ void Canvas::drawItem(const DrawItem& item) {
 
 void Canvas::drawImage(const DrawItem& item, const Affine& device) {
   const DisplayObject& o = *item.object;
-  const Picture* pic = picture(o.file, o.exposure);
+  Picture* pic = picture(o.file, o.exposure);
   if (!pic) {
     drawPlaceholder(device, o.width, o.height);
     return;
@@ -304,14 +478,20 @@ void Canvas::drawImage(const DrawItem& item, const Affine& device) {
                       static_cast<float>(w), static_cast<float>(h)};
   // An opaque picture drawn whole needs no blending, which the software renderer does slowly.
   const bool copy = pic->opaque && o.blend == BlendMode::Normal && byte(item.alpha) == 255;
-  SDL_SetTextureBlendMode(pic->texture, copy ? SDL_BLENDMODE_NONE : sdlBlend(o.blend));
-  SDL_SetTextureAlphaMod(pic->texture, byte(item.alpha));
-  SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
+  // Multiplying, the colours carry the alpha (the picture's own, and the object's through the
+  // colour), so a transparent pixel leaves what is beneath as it was.
+  const bool multiply = o.blend == BlendMode::Multiply;
+  SDL_Texture* texture = multiply ? multiplyTexture(*pic) : pic->texture;
+  const Uint8 alpha = byte(item.alpha);
+  const Uint8 tint = multiply ? alpha : 255;
+  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : sdlBlend(o.blend));
+  SDL_SetTextureAlphaMod(texture, alpha);
+  SDL_SetTextureColorMod(texture, tint, tint, tint);
   const double angle = device.angle();
   if (std::abs(angle) < 1e-9) {
-    SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
   } else {
-    SDL_RenderCopyExF(renderer_, pic->texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
   }
 }
 
@@ -326,8 +506,12 @@ void Canvas::drawText(const DrawItem& item, const Affine& device) {
   const SDL_FRect dst{static_cast<float>(c.x - tw / 2.0), static_cast<float>(c.y - th / 2.0),
                       static_cast<float>(tw), static_cast<float>(th)};
   const Color col = o.fill.value_or(Color{1, 1, 1, 1});
+  const Uint8 alpha = byte(item.alpha * col.a);
+  // Multiplying, the texture's colours carry its alpha and the colour carries the object's.
+  const Uint8 tint = o.blend == BlendMode::Multiply ? alpha : 255;
   SDL_SetTextureBlendMode(tex, sdlBlend(o.blend));
-  SDL_SetTextureAlphaMod(tex, byte(item.alpha * col.a));
+  SDL_SetTextureAlphaMod(tex, alpha);
+  SDL_SetTextureColorMod(tex, tint, tint, tint);
   const double angle = device.angle();
   SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, angle, nullptr, SDL_FLIP_NONE);
 }

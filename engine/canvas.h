@@ -8,12 +8,15 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/picture_decoder.h"
 #include "engine/shape_coverage.h"
 
 struct SDL_Renderer;
@@ -36,21 +39,45 @@ class Canvas {
   void preload(const std::string& file);
   std::size_t cachedPictures() const { return pictures_.size(); }
   std::size_t cachedBytes() const { return cachedBytes_; }
-  // Decoded pictures are kept across frames and scenes up to this many bytes; beyond it, the
-  // ones drawn longest ago go (never one drawn in the frame just drawn).
+  // Whether the picture is decoded and held, in its plain look.
+  bool holds(const std::string& file) const;
+  // Decoded pictures are kept across frames and scenes up to this many bytes. Beyond it, what was
+  // decoded ahead and not drawn goes first (what is no longer wanted, then the least urgent),
+  // then the pictures drawn longest ago; never one drawn in the frame just drawn.
   void setCacheBudget(std::size_t bytes) { budget_ = bytes; }
-  // Pictures decoded since the last call (for the benchmarks' floor).
+  // Pictures decoded as they were drawn, since the last call (for the benchmarks' floor).
   std::vector<std::string> takeDecoded();
+  // Pictures decoded ahead that have been drawn since the last call: ready before they were
+  // needed (for the benchmarks).
+  std::vector<std::string> takeReadyAhead();
+
+  // Between frames: the pictures the engine says are wanted next go to the decoding thread, and
+  // the ones it has finished are uploaded while `haveTime` says the next frame is far enough off
+  // (one upload each time it is asked). A picture decoded ahead takes room in the cache only
+  // from pictures not on screen and less wanted than itself; when none is left to give, the
+  // less urgent ones wait until the wanted list changes.
+  void decodeAhead(const std::function<bool()>& haveTime);
+  // Waits for the decoding thread and uploads all it finishes, until every wanted picture that
+  // fits is held (tests and benchmarks: the seconds a player spends in a room).
+  void finishDecodingAhead();
 
  private:
   struct Picture {
     SDL_Texture* texture = nullptr;
+    // Renderers multiply as dst * src + dst * (1 - srcA), which brightens what lies under a
+    // transparent pixel; a picture drawn multiplying uses a copy whose colours are multiplied by
+    // their alpha, made when first needed (an opaque picture is its own).
+    SDL_Texture* forMultiply = nullptr;
     int w = 0, h = 0;
     std::uint64_t lastUse = 0;
     bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
+    bool ahead = false;   // decoded ahead and not drawn since
   };
-  const Picture* picture(const std::string& file, double exposure);
-  const Picture* brightened(const std::string& file, int exposureKey);
+  Picture* picture(const std::string& file, double exposure);
+  Picture* brightened(const std::string& file, int exposureKey);
+  // The picture made from decoded pixels (which it frees), counted in the cache.
+  Picture upload(SDL_Surface* surface);
+  SDL_Texture* multiplyTexture(Picture& picture);
   SDL_Surface* readBack(const Picture& picture);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
   void drawBackdrop();
@@ -62,6 +89,14 @@ class Canvas {
   void drawDebugRects();
   bool offScreen(const DrawItem& item) const;
   void trimCache();
+  // Evicts until `bytes` more fit in the budget; false when they cannot. Making room for a
+  // picture decoded ahead (`forRank`, its place in the wanted list), only what is not wanted or
+  // less urgent may go.
+  bool makeRoom(std::size_t bytes, std::optional<std::size_t> forRank);
+  static std::size_t bytesOf(const Picture& picture);
+  void evict(std::map<std::pair<std::string, int>, Picture>::iterator it);
+  void admit(PictureDecoder::Decoded decoded);
+  std::optional<std::size_t> wantedRank(const std::pair<std::string, int>& key) const;
 
   // A shape's coverage as a white texture whose alpha is the share of each pixel covered; tinted
   // and blended when drawn. `x` and `y` place it relative to the whole pixel it was made for.
@@ -92,11 +127,20 @@ class Canvas {
     std::uint64_t lastUse = 0;
     bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
   };
-  std::map<std::tuple<std::string, int, std::uint32_t>, TextEntry> texts_;
+  // By text, size, colour and whether it multiplies (then its colours carry its alpha).
+  std::map<std::tuple<std::string, int, std::uint32_t, bool>, TextEntry> texts_;
   std::uint64_t frameNumber_ = 0;
   std::size_t cachedBytes_ = 0;
   std::size_t budget_ = 64u << 20;
   std::vector<std::string> decoded_;
+  std::vector<std::string> readyAhead_;
+  // Decoding ahead: the thread (made when first needed), the wanted list as last seen with each
+  // file's place in it, and the files not to try again until it changes (missing, unreadable, or
+  // too big for the room left).
+  std::unique_ptr<PictureDecoder> decoder_;
+  std::vector<std::string> wanted_;
+  std::map<std::string, std::size_t> wantedRank_;
+  std::set<std::string> notAhead_;
   std::map<std::vector<double>, ShapeMask> shapes_;  // by what shapes the mask: see drawShapePart
   std::size_t shapeBytes_ = 0;
   std::size_t shapeBudget_ = 16u << 20;  // masks drawn longest ago go beyond this many bytes

@@ -153,11 +153,58 @@ void Engine::settle() { scenes_.flush(); }
 
 TransitionId Engine::animate(const ObjectPtr& object, TweenTargets to, double durationMs,
                              Easing easing, std::function<void()> onComplete) {
+  if (previewing_) return 0;  // no such animation: cancelling it does nothing
   return transitions_.start(object, to, durationMs, easing, now_, std::move(onComplete));
 }
 
 TimerId Engine::startTimer(double delayMs, std::function<void()> fn, int iterations) {
+  if (previewing_) return 0;
   return timers_.start(delayMs, std::move(fn), now_, iterations);
+}
+
+// ---- pictures ahead of need ----
+
+void Engine::expectNext(Upcoming next) {
+  upcoming_ = std::move(next);
+  wantedResolved_ = false;
+}
+
+const std::vector<std::string>& Engine::picturesWanted() {
+  if (wantedResolved_) return wanted_;
+  wantedResolved_ = true;
+  wanted_.clear();
+  if (!config_.decodeAhead) return wanted_;
+  auto add = [this](const std::vector<std::string>& files) {
+    for (const std::string& f : files) {
+      if (std::find(wanted_.begin(), wanted_.end(), f) == wanted_.end()) wanted_.push_back(f);
+    }
+  };
+  // A scene comes on screen with its backdrop: its own, or the one behind every scene.
+  auto firstOf = [&](Scene& scene) {
+    add(scene.pictures().first);
+    if (scene.backdrop()) {
+      add({scene.backdrop()->file});
+    } else if (backdrop_) {
+      add({backdrop_->file});
+    }
+  };
+  for (const std::string& name : upcoming_.scenes) {
+    Scene* shown = scenes_.current();
+    if (shown && shown->name() == name) {
+      const ScenePictures p = shown->pictures();
+      add(p.first);
+      add(p.later);
+    } else if (Scene* alive = scenes_.find(name)) {
+      firstOf(*alive);  // built already (the menu behind the level select)
+    } else {
+      // A copy of the scene answers and goes; nothing of it is shown or kept.
+      previewing_ = true;
+      if (std::unique_ptr<Scene> copy = scenes_.makeScratch(name)) firstOf(*copy);
+      previewing_ = false;
+    }
+  }
+  add(upcoming_.pictures);
+  return wanted_;
 }
 
 // ---- what is on screen ----

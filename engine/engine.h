@@ -37,6 +37,15 @@ struct EngineConfig {
   std::string dataDir = ".";     // where the JSON store keeps its files
   std::uint64_t seed = 1;
   bool debugHotspots = false;
+  // Pictures the game says it shows next are decoded between frames, before they are drawn.
+  bool decodeAhead = true;
+};
+
+// What the game expects to show next, most urgent first. For the scene on screen, every picture
+// it holds (its hidden views too); for another scene, the pictures it shows as it comes on screen.
+struct Upcoming {
+  std::vector<std::string> scenes = {};
+  std::vector<std::string> pictures = {};  // files, as the game names them
 };
 
 struct KeyEvent {
@@ -106,6 +115,19 @@ class Engine {
   bool animating(TransitionId id) const { return transitions_.running(id); }
   TimerId startTimer(double delayMs, std::function<void()> fn, int iterations = 1);
   void cancelTimer(TimerId id) { timers_.cancel(id); }
+
+  // ---- pictures ahead of need ----
+  // The game says what comes next, so that its pictures are decoded in the idle time between
+  // frames and no touch waits on them. Replaces what was said before.
+  void expectNext(Upcoming next);
+  // The picture files wanted next, most urgent first, each once; the scenes named are asked for
+  // their pictures the first time this is called after expectNext (between frames, not on the
+  // touch that said it). Empty when decoding ahead is off. The canvas decodes from it; a backend
+  // that fetches and decodes pictures its own way (the browser's) reads the same list.
+  const std::vector<std::string>& picturesWanted();
+  // While a scene is asked for its pictures on a copy that is never shown: animations and timers
+  // started then do nothing.
+  bool previewing() const { return previewing_; }
 
   // ---- input, pushed in by a backend or the script driver ----
   void touchAtPixel(TouchPhase phase, Point devicePixel, int id = 0, bool mayTap = true);
@@ -208,6 +230,10 @@ class Engine {
   std::vector<std::string> soundFiles_;
   std::map<int, int> channelSound_;
   bool backDownSwallowed_ = false;
+  Upcoming upcoming_;
+  std::vector<std::string> wanted_;
+  bool wantedResolved_ = true;
+  bool previewing_ = false;
 };
 
 }  // namespace engine

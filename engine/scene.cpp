@@ -4,6 +4,25 @@
 
 namespace engine {
 
+namespace {
+void listPictures(const Group& group, bool shown, ScenePictures& out) {
+  for (const ObjectPtr& o : group.children()) {
+    const bool seen = shown && o->visible;
+    if (o->type() == ObjectType::Group) {
+      listPictures(static_cast<const Group&>(*o), seen, out);
+    } else if (o->type() == ObjectType::Image && !o->file.empty()) {
+      (seen ? out.first : out.later).push_back(o->file);
+    }
+  }
+}
+}  // namespace
+
+ScenePictures Scene::pictures() {
+  ScenePictures out;
+  listPictures(*view_, view_->visible, out);
+  return out;
+}
+
 SceneRegistry& SceneRegistry::global() {
   static SceneRegistry registry;
   return registry;

@@ -17,6 +17,13 @@ namespace engine {
 
 class Engine;
 
+// The pictures a scene shows as it comes on screen, and those it may show later (hidden views,
+// props), as the game names the files.
+struct ScenePictures {
+  std::vector<std::string> first;
+  std::vector<std::string> later;
+};
+
 class Scene {
  public:
   // Everything the scene holds goes with it, handlers first (see clearHandlers).
@@ -39,6 +46,13 @@ class Scene {
   virtual void hideBefore() {}  // about to go off screen
   virtual void hideAfter() {}   // off screen
   virtual void destroy() {}
+
+  // The pictures of the scene, so that they can be decoded before they are needed. Asked of the
+  // scene on screen, and of a fresh copy that is never shown (the room coming next), which must
+  // answer without changing anything beyond itself. This one lists the pictures of the scene's
+  // display tree, the shown ones first; a scene that builds its objects as it is shown builds
+  // them for the answer.
+  virtual ScenePictures pictures();
 
  private:
   friend class SceneDirector;
@@ -90,6 +104,10 @@ class SceneDirector {
   // calls it first thing as it goes away, while everything a scene may still call (timers, key
   // listeners, sound channels) lives. Scene changes asked for from here on are dropped.
   void shutDown();
+
+  // A copy of the scene `name`, made as the director makes it but never created or shown (to ask
+  // it what it would show); null when there is no such scene.
+  std::unique_ptr<Scene> makeScratch(const std::string& name) { return make(name); }
 
   Scene* current() const { return current_; }
   Scene* find(const std::string& name) const;

@@ -27,6 +27,15 @@ void Room::showBefore() {
 
 void Room::showAfter() {
   engine().removeHiddenScenes();
+  // Decoded between frames from now on: the first pictures of the room the door opens, then this
+  // room's hidden views and props (at 4x a room's views alone can fill the picture cache, and the
+  // next room must not be the one left out).
+  engine::Upcoming next;
+  if (const std::string after = roomSceneName(globals().levelInPlay + 1); engine().scenes().knows(after)) {
+    next.scenes.push_back(after);
+  }
+  next.scenes.push_back(name());
+  engine().expectNext(std::move(next));
   listen();
   keyListener_ = engine().addKeyListener([this](const engine::KeyEvent& k) { return backKey(k); });
   engine().debugRects = [this] { return liveHotspots(); };
@@ -42,6 +51,25 @@ void Room::hideAfter() {
 }
 
 void Room::destroy() { inputEnabled_ = false; }
+
+// A copy of a room that is never shown answers from its own art: it builds its objects into its
+// own group, which nothing ever draws, and lists them. What building touches beyond the room (the
+// exit view in the shared state, the animations' stash) is put back as it was, so the room on
+// screen goes on as if nothing had happened; the engine starts no animation for the copy.
+engine::ScenePictures Room::pictures() {
+  if (!view().children().empty()) return Scene::pictures();
+  const Globals shared = globals();
+  const TransitionStash transitions = transitionStash();
+  const TimerStash timers = timerStash();
+  build();
+  engine::ScenePictures out = Scene::pictures();
+  engine::clearHandlers(view());
+  view().removeAll();
+  globals() = shared;
+  transitionStash() = transitions;
+  timerStash() = timers;
+  return out;
+}
 
 // ---- building ----
 

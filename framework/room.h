@@ -62,6 +62,10 @@ class Room : public engine::Scene {
   void hideAfter() final;
   void destroy() final;
 
+  // The room's pictures, so that they are decoded before they are needed. On screen the room's
+  // own objects answer; a copy never shown builds them for the answer (see room.cpp).
+  engine::ScenePictures pictures() override;
+
   // The rectangles of the shown views, for the debug overlay.
   std::vector<engine::Box> liveHotspots() const;
 

@@ -1,6 +1,7 @@
 // The level select: a scrolling grid of numbered cells in which levels 1 to lastLevelOpened can
 // be chosen. Showing it clears every completion flag, so a level entered from here starts
 // unsolved. It destroys no scene, so the menu stays alive behind it.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,7 +21,15 @@ constexpr double kCellSize = 50, kCellPitch = 55;
 constexpr double kChooseSlop = 5;
 
 class LevelSelect final : public engine::Scene {
-  void showBefore() override {
+  void showBefore() override { build(); }
+
+  // A copy never shown builds its grid for the answer; it starts nothing and changes nothing.
+  engine::ScenePictures pictures() override {
+    if (view().children().empty()) build();
+    return Scene::pictures();
+  }
+
+  void build() {
     view().removeAll();
     scroll_ = engine::makeScrollView(engine(), 0, 80, 320, 355, 600);
     auto back = artassets::getBackIcon(engine(), 50, 50);
@@ -49,6 +58,8 @@ class LevelSelect final : public engine::Scene {
 
   void showAfter() override {
     globals().clearCompletionFlags();
+    // The room most likely chosen is decoded ahead: the highest open one, until a finger is on a cell.
+    expectRoom(static_cast<int>(std::clamp<std::int64_t>(gamesettings().lastLevelOpened(), 1, kLevels)));
     keyListener_ = engine().addKeyListener([this](const engine::KeyEvent& k) {
       if (k.key != "back") return false;
       if (!k.down) engine().gotoScene("menu");
@@ -61,6 +72,8 @@ class LevelSelect final : public engine::Scene {
     keyListener_ = 0;
   }
 
+  void expectRoom(int level) { engine().expectNext({.scenes = {roomSceneName(level)}}); }
+
   // An open cell keeps its whole touch; a touch that strays hands over to the scroll view.
   void attachCell(const engine::ObjectPtr& square, int level) {
     engine::DisplayObject* self = square.get();
@@ -68,6 +81,7 @@ class LevelSelect final : public engine::Scene {
       switch (e.phase) {
         case engine::TouchPhase::Began:
           engine().setFocus(self, e.id);
+          expectRoom(level);
           break;
         case engine::TouchPhase::Moved:
           if (std::abs(e.x - e.xStart) > kChooseSlop || std::abs(e.y - e.yStart) > kChooseSlop) {

@@ -33,6 +33,8 @@ class Menu final : public engine::Scene {
   void showAfter() override {
     engine().removeHiddenScenes();
     sfx::playBackgroundMusic(engine());
+    // Decoded between frames: what the menu has hidden, and the level select the play icon opens.
+    engine().expectNext({.scenes = {name(), "levels"}});
     ratingPromptCheck();
     share_->onTouch = ended([this] { shareAlert(); });
     guide_->onTouch = ended([this] { openGuide(); });

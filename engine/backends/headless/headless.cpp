@@ -41,6 +41,7 @@ void HeadlessHost::wait(double ms) {
     while (engine_.nextFrameTime() <= target) {
       engine_.advanceTo(engine_.nextFrameTime());
       render();
+      idle();
     }
   }
   engine_.advanceTo(target);
@@ -73,6 +74,13 @@ void HeadlessHost::render() {
   if (!ensureRenderer()) return;
   canvas_->drawFrame();
   SDL_RenderPresent(renderer_);
+}
+
+// The virtual clock has all the time there is between frames: whatever the decoding thread has
+// finished is taken. What it has not finished yet waits for a later frame; a picture drawn before
+// then is decoded as it is drawn, so the frames are the same either way.
+void HeadlessHost::idle() {
+  if (canvas_) canvas_->decodeAhead([] { return true; });
 }
 
 bool HeadlessHost::shot(const std::string& file) {

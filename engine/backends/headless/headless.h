@@ -46,8 +46,11 @@ class HeadlessHost : public ScriptHost {
   bool shot(const std::string& file) override;
   // Draws the current frame offscreen (benchmarks and tests).
   void render();
-  // Draws every frame as a device would, not only for `shot` (costs time, shows real costs).
+  // Draws every frame as a device would, not only for `shot` (costs time, shows real costs); the
+  // pictures wanted next are then decoded ahead after each frame, as on a device.
   void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  // The idle time after a frame: pictures wanted next are taken from the decoding thread.
+  void idle();
   Canvas& canvas();
   // The surface that render and shot draw into (ARGB8888, at the screen's size); null until one
   // of them, or canvas(), has run.

@@ -184,6 +184,10 @@ void GameWindow::draw() {
   SDL_RenderPresent(renderer_);
 }
 
+void GameWindow::decodeAhead(const std::function<bool()>& haveTime) {
+  if (canvas_) canvas_->decodeAhead(haveTime);
+}
+
 bool GameWindow::shot(const std::string& file) {
   if (!canvas_) return false;
   follow();
@@ -269,6 +273,10 @@ void WindowLoop::frame() {
       shownAt_ = now;
       redraw_ = false;
     }
+    // The rest of the frame's time: pictures wanted next, decoded on the canvas's thread, are
+    // uploaded while the next frame is far enough off.
+    const std::int64_t due = frameTime(frameAt(clock()) + 1);
+    window_.decodeAhead([this, due] { return clock() + kUploadLeadMs <= due; });
   }
   nextFrame_ = frameTime(frameAt(clock()) + 1);
 }

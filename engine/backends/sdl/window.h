@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
@@ -56,6 +57,8 @@ class GameWindow {
   // The renderer lost its textures (a GPU reset): a new canvas loads them again.
   void renewCanvas();
   void draw();
+  // Between frames: see Canvas::decodeAhead.
+  void decodeAhead(const std::function<bool()>& haveTime);
   // Draws the frame and writes it to a PNG file at the renderer's size.
   bool shot(const std::string& file);
 
@@ -81,6 +84,9 @@ class WindowLoop {
   static constexpr std::int64_t kMaxCatchUpMs = 5000;
   // An unchanged frame is drawn again after this long all the same.
   static constexpr std::int64_t kRedrawMs = 1000;
+  // A picture decoded ahead is uploaded between frames only while the next frame is at least
+  // this far off, so the upload never makes it late.
+  static constexpr std::int64_t kUploadLeadMs = 10;
 
   WindowLoop(GameWindow& window, Engine& engine, SdlBackend& backend, bool scripted);
 
