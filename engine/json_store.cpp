@@ -189,7 +189,12 @@ std::optional<fs::path> JsonStore::placeAside(const std::string& name, bool keep
   const fs::path from = pathOf(name);
   std::error_code ec;
   for (int n = 1; n < 10000; ++n) {
-    const fs::path to = pathOf(name + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n)));
+    std::string aside = name + ".damaged";
+    if (n > 1) {
+      aside += '-';
+      aside += std::to_string(n);
+    }
+    const fs::path to = pathOf(aside);
     if (fs::exists(to, ec)) continue;
     if (::link(from.c_str(), to.c_str()) == 0) {
       if (!keepOriginal) ::unlink(from.c_str());

@@ -74,7 +74,12 @@ std::string excerpt(const std::string& text, std::size_t limit) {
 }
 
 // A word of the line quoted in a reason: commands and numbers are short, so this is plenty.
-std::string quoted(const std::string& word) { return "\"" + excerpt(word, 40) + "\""; }
+std::string quoted(const std::string& word) {
+  std::string out = "\"";
+  out += excerpt(word, 40);
+  out += '"';
+  return out;
+}
 
 // How much of a bad line its error quotes.
 constexpr std::size_t kQuotedLineChars = 200;
