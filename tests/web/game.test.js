@@ -3,6 +3,7 @@
 // (build/roomescape) for the frames to compare with.
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -213,6 +214,44 @@ test('every text measures in the browser as in the headless game: the menu, the 
     await context.close();
   }
 });
+
+// The code, its list and the font are fetched as their gzip copies, which the page unpacks
+// itself; a host may unpack them on the way instead, and a browser that cannot unpack gets the
+// plain files. Whichever way, the game gets the site's own bytes.
+const PACKED_FILES = ['site.json', 'game.wasm', 'game.js', 'assets/fonts/DejaVuSans.ttf'];
+for (const { way, encodingHost, noUnpacking } of [
+  { way: 'from a plain server' },
+  { way: 'from a host that sends them gzip-encoded', encodingHost: true },
+  { way: 'as the plain files where the browser cannot unpack gzip', noUnpacking: true },
+]) {
+  test(`the code, its list and the font come compressed, ${way}`, TIMEOUT, async () => {
+    const { context, page, game } = await visitor();
+    try {
+      server.gzEncoded = Boolean(encodingHost);
+      if (noUnpacking) await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
+      await game.open(server.url);
+      await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}');
+      assert.deepEqual(game.problems, []);
+
+      const fetched = await page.evaluate(() => performance.getEntriesByType('resource')
+        .map((e) => new URL(e.name)).filter((u) => u.protocol.startsWith('http')).map((u) => u.pathname.slice(1)));
+      for (const file of PACKED_FILES) {
+        const [wanted, unwanted] = noUnpacking ? [file, file + '.gz'] : [file + '.gz', file];
+        assert.ok(fetched.includes(wanted) && !fetched.includes(unwanted), `${wanted} fetched, not ${unwanted}: ${fetched}`);
+      }
+      const font = 'assets/fonts/DejaVuSans.ttf';
+      const inGame = await page.evaluate(async (file) => {
+        const digest = await crypto.subtle.digest('SHA-256', Module.FS.readFile('/' + file));
+        return [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
+      }, font);
+      const onSite = crypto.createHash('sha256').update(fs.readFileSync(path.join(siteDir, font))).digest('hex');
+      assert.equal(inGame, onSite, 'the game reads the site\'s font, byte for byte');
+    } finally {
+      server.gzEncoded = false;
+      await context.close();
+    }
+  });
+}
 
 test('after one visit the game starts and opens a room with the network cut', TIMEOUT, async () => {
   const { context, page, game } = await visitor();

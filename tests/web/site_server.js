@@ -31,6 +31,9 @@ export class SiteServer {
     this.port = 0;
     this.requests = [];
     this.refused = new Set();  // paths answered "not found" as if the file were not there
+    // As some hosts do: a ".gz" file sent as the file itself, gzip-encoded on the way, which
+    // the browser unpacks before the page sees it.
+    this.gzEncoded = false;
     this.server = null;
   }
 
@@ -82,6 +85,10 @@ export class SiteServer {
       'Content-Type': TYPES[path.extname(full)] || 'application/octet-stream',
       'Last-Modified': modified.toUTCString(),
     };
+    if (this.gzEncoded && full.endsWith('.gz')) {
+      headers['Content-Type'] = TYPES[path.extname(full.slice(0, -3))] || 'application/octet-stream';
+      headers['Content-Encoding'] = 'gzip';
+    }
     if (this.gzip && COMPRESSED.has(path.extname(full)) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       const key = full + ' ' + stat.mtimeMs;
       if (!this.zipped.has(key)) this.zipped.set(key, zlib.gzipSync(fs.readFileSync(full)));
