@@ -29,6 +29,14 @@ endif()
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# The code is most of what a phone downloads before the first frame, so the release build is
+# optimised for size: -Os makes game.wasm 12% smaller than -O3 (84 KB less of its gzip copy)
+# with room entry and the busiest frame unchanged within their noise (bench/web-figures); -Oz
+# saves 15 KB more but enters rooms a little slower. Given after the configuration's -O3, so it
+# wins, at compile and at link (where it sets how hard the linker's optimiser shrinks the code).
+add_compile_options($<$<CONFIG:Release>:-Os>)
+add_link_options($<$<CONFIG:Release>:-Os>)
+
 add_library(roomescape_sdl_libs INTERFACE)
 target_include_directories(roomescape_sdl_libs SYSTEM INTERFACE
   "${ROOMESCAPE_WEB_LIBS}/include/SDL2" "${ROOMESCAPE_WEB_LIBS}/include")
