@@ -19,6 +19,7 @@ import re
 import shutil
 import subprocess
 import sys
+import zlib
 
 # The page's own files, kept by the service worker from the first visit on.
 SHELL = ["index.html", "page.js", "page.css", "manifest.webmanifest", "site.json", "game.js",
@@ -96,16 +97,23 @@ def groups_of(files):
 
 
 def pack(site, path):
-    """Writes PATH.gz beside the site's file PATH (when it is missing or older) and gives its
-    size. Made the same every time: no name or date in the gzip header."""
+    """Writes PATH.gz beside the site's file PATH unless it holds PATH's bytes already, and gives
+    its size. The bytes decide, not the dates: the site's files keep their build's dates, so an
+    older build's file can come in under a newer copy. Made the same every time: no name or
+    date in the gzip header."""
     source = os.path.join(site, path)
     packed = source + ".gz"
-    if not os.path.exists(packed) or os.path.getmtime(packed) < os.path.getmtime(source):
-        with open(source, "rb") as f:
-            data = gzip.compress(f.read(), compresslevel=9, mtime=0)
-        with open(packed + ".new", "wb") as f:
-            f.write(data)
-        os.replace(packed + ".new", packed)
+    with open(source, "rb") as f:
+        data = f.read()
+    try:
+        with gzip.open(packed, "rb") as f:
+            if f.read() == data:
+                return os.path.getsize(packed)
+    except (OSError, EOFError, zlib.error):
+        pass  # missing or damaged: written anew
+    with open(packed + ".new", "wb") as f:
+        f.write(gzip.compress(data, compresslevel=9, mtime=0))
+    os.replace(packed + ".new", packed)
     return os.path.getsize(packed)
 
 
