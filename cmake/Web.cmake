@@ -30,10 +30,11 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
 # The code is most of what a phone downloads before the first frame, so the release build is
-# optimised for size: -Os makes game.wasm 12% smaller than -O3 (84 KB less of its gzip copy)
-# with room entry and the busiest frame unchanged within their noise (bench/web-figures); -Oz
-# saves 15 KB more but enters rooms a little slower. Given after the configuration's -O3, so it
-# wins, at compile and at link (where it sets how hard the linker's optimiser shrinks the code).
+# optimised for size: -Os makes game.wasm 12% smaller than -O3 (84 KB less of its gzip copy,
+# about 0.1 s of a cold load on a phone network) for room entry and the busiest frame within a
+# millisecond of -O3's, far inside their goals (bench/web-figures); -Oz saves 15 KB more but
+# enters rooms slower again. Given after the configuration's -O3, so it wins, at compile and at
+# link (where it sets how hard the linker's optimiser shrinks the code).
 add_compile_options($<$<CONFIG:Release>:-Os>)
 add_link_options($<$<CONFIG:Release>:-Os>)
 
