@@ -22,6 +22,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_FRect;
 
 namespace engine {
 
@@ -69,18 +70,41 @@ class Canvas {
     // their alpha, made when first needed (an opaque picture is its own).
     SDL_Texture* forMultiply = nullptr;
     int w = 0, h = 0;
+    // A backdrop's texture holds only the part of the file's picture (fileW x fileH) that the
+    // screen (of cutFor's size) can show: w x h pixels from (partX, partY). Other pictures are
+    // held whole, cutFor {0, 0}.
+    int fileW = 0, fileH = 0, partX = 0, partY = 0;
+    std::pair<int, int> cutFor{0, 0};
     std::uint64_t lastUse = 0;
     bool opaque = false;  // no alpha channel (a JPEG): drawn without blending when it can be
     bool ahead = false;   // decoded ahead and not drawn since
   };
-  Picture* picture(const std::string& file, double exposure);
+  // The picture held for the file, decoded now if it is not; `asBackdrop` when it is drawn as
+  // that backdrop (and may be cut to the screen).
+  Picture* picture(const std::string& file, double exposure, const Backdrop* asBackdrop = nullptr);
   Picture* brightened(const std::string& file, int exposureKey);
-  // The picture made from decoded pixels (which it frees), counted in the cache.
-  Picture upload(SDL_Surface* surface);
+  // The picture made from decoded pixels (which it frees), counted in the cache; a backdrop
+  // (`cutTo`) is cut to what the screen can show of it.
+  Picture upload(SDL_Surface* surface, const Backdrop* cutTo = nullptr);
+  // The part of a backdrop's picture (fileW x fileH pixels) to keep, when it is worth cutting.
+  std::optional<PixelBox> backdropCut(const Backdrop& backdrop, int fileW, int fileH) const;
+  // Whether the backdrop is copied one texel to a device pixel on this screen.
+  bool backdropOneToOne(const Backdrop& backdrop, int fileW, int fileH) const;
   SDL_Texture* multiplyTexture(Picture& picture);
   SDL_Surface* readBack(const Picture& picture);
   SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
-  void drawBackdrop();
+  // Draws the backdrop where no opaque picture of the frame covers it (`covers`, device pixels).
+  void drawBackdrop(const std::vector<PixelBox>& covers);
+  // Which items of the frame need not be drawn, since an opaque picture drawn later covers them
+  // whole, and the device pixels such pictures cover.
+  std::vector<bool> coveredItems(const std::vector<DrawItem>& items, std::vector<PixelBox>& covers);
+  // The pixels a picture drawn as `item` sets whatever lies beneath, if it does so over a whole
+  // box (opaque, unturned, unblended, at full alpha).
+  std::optional<PixelBox> opaqueCover(const DrawItem& item);
+  // A picture drawn as `item` is kept as if drawn, though it is covered.
+  void keepCovered(const DrawItem& item);
+  SDL_FRect imageRect(const DrawItem& item, const Affine& device) const;
+  Affine deviceTransform(const DrawItem& item) const;
   void drawItem(const DrawItem& item);
   void drawImage(const DrawItem& item, const Affine& device);
   void drawText(const DrawItem& item, const Affine& device);
@@ -145,6 +169,10 @@ class Canvas {
   std::size_t shapeBytes_ = 0;
   std::size_t shapeBudget_ = 16u << 20;  // masks drawn longest ago go beyond this many bytes
   bool readBackFailed_ = false;  // said once
+  // The software renderer copies a part of a scaled picture from a rounded part of its texture, so
+  // that a backdrop cut or drawn in bands would land a fraction of a pixel off; there it is cut
+  // and banded only where it is copied one texel to a pixel.
+  bool software_ = false;
 };
 
 // Writes what the renderer drew into a PNG file; false with a message on failure.

@@ -179,14 +179,17 @@ const std::vector<std::string>& Engine::picturesWanted() {
       if (std::find(wanted_.begin(), wanted_.end(), f) == wanted_.end()) wanted_.push_back(f);
     }
   };
-  // A scene comes on screen with its backdrop: its own, or the one behind every scene.
+  // A scene comes on screen with its backdrop, its own or the one behind every scene, which its
+  // first frame draws before anything else.
+  wantedBackdrops_.clear();
   auto firstOf = [&](Scene& scene) {
-    add(scene.pictures().first);
     if (scene.backdrop()) {
+      wantedBackdrops_.push_back(*scene.backdrop());
       add({scene.backdrop()->file});
     } else if (backdrop_) {
       add({backdrop_->file});
     }
+    add(scene.pictures().first);
   };
   for (const std::string& name : upcoming_.scenes) {
     Scene* shown = scenes_.current();
@@ -560,6 +563,15 @@ std::string Engine::resolvePicture(const std::string& file) const {
 const Backdrop* Engine::backdrop() const {
   if (const Scene* s = scenes_.current(); s && s->backdrop()) return &*s->backdrop();
   return backdrop_ ? &*backdrop_ : nullptr;
+}
+
+const Backdrop* Engine::backdropFor(const std::string& file) const {
+  if (const Backdrop* now = backdrop(); now && now->file == file) return now;
+  if (backdrop_ && backdrop_->file == file) return &*backdrop_;
+  for (const Backdrop& b : wantedBackdrops_) {
+    if (b.file == file) return &b;
+  }
+  return nullptr;
 }
 
 // ---- the state entry ----

@@ -98,6 +98,9 @@ class Engine {
   void setBackdrop(std::optional<Backdrop> backdrop) { backdrop_ = std::move(backdrop); }
   // What is drawn behind the frame now: the current scene's own backdrop, else the game's.
   const Backdrop* backdrop() const;
+  // The backdrop drawn from this picture file: the one behind the frame now, the game's, or that
+  // of a scene whose pictures are wanted next. None when the file is no backdrop.
+  const Backdrop* backdropFor(const std::string& file) const;
 
   // ---- time ----
   std::int64_t now() const { return now_; }
@@ -232,6 +235,7 @@ class Engine {
   bool backDownSwallowed_ = false;
   Upcoming upcoming_;
   std::vector<std::string> wanted_;
+  std::vector<Backdrop> wantedBackdrops_;  // of the scenes named in upcoming_
   bool wantedResolved_ = true;
   bool previewing_ = false;
 };
