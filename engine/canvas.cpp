@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -82,10 +86,15 @@ void premultiply(SDL_Surface* argb) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer, Engine& engine) : renderer_(renderer), engine_(engine) {
+Canvas::Canvas(SDL_Renderer* renderer, Engine& engine, std::uint32_t framePixels)
+    : renderer_(renderer), engine_(engine) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The software renderer copies a picture in the frame's own format a row at a time; one of
+  // another format (a JPEG's pixels have no alpha, the frame's do) it converts pixel by pixel,
+  // at twice the time.
+  if (software_ && framePixels != 0 && !SDL_ISPIXELFORMAT_INDEXED(framePixels)) opaqueFormat_ = framePixels;
   // The image library sets itself up on first use; done here, on this thread, before the
   // decoding thread can race it there.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -145,15 +154,16 @@ Canvas::Picture* Canvas::picture(const std::string& file, double exposure, const
     }
     return nullptr;
   }
-  pic = upload(surface, asBackdrop);
+  const bool opaque = opaqueSurface(surface);
+  pic = upload(opaque ? inFormat(surface, opaqueFormat_) : surface, opaque, asBackdrop);
   pic.lastUse = frameNumber_;
   decoded_.push_back(path);
   return pic.texture ? &pic : nullptr;
 }
 
-Canvas::Picture Canvas::upload(SDL_Surface* surface, const Backdrop* cutTo) {
+Canvas::Picture Canvas::upload(SDL_Surface* surface, bool opaque, const Backdrop* cutTo) {
   Picture pic;
-  pic.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette;
+  pic.opaque = opaque;
   pic.fileW = pic.w = surface->w;
   pic.fileH = pic.h = surface->h;
   // A backdrop keeps only what the screen can show of it: the pixels of that part are handed to
@@ -229,7 +239,7 @@ Canvas::Picture* Canvas::brightened(const std::string& file, int exposureKey) {
   }
   brighten(pixels, exposureKey / 100.0);
   Picture& pic = pictures_[std::make_pair(file, exposureKey)];
-  pic = upload(pixels);
+  pic = upload(pixels, /*opaque=*/false);
   pic.lastUse = frameNumber_;
   return pic.texture ? &pic : nullptr;
 }
@@ -280,11 +290,14 @@ SDL_Surface* Canvas::readBack(const Picture& picture) {
   return out;
 }
 
-SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, int* h) {
-  const Color c = o.fill.value_or(Color{1, 1, 1, 1});
+int Canvas::textPixels(double fontSize) const {
+  return std::max(1, static_cast<int>(std::lround(fontSize * engine_.screen().scale())));
+}
+
+SDL_Texture* Canvas::textTexture(const std::string& text, int pixelSize, const Color& c, bool multiply, int* w,
+                                 int* h, bool ahead) {
   const std::uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-  const bool multiply = o.blend == BlendMode::Multiply;
-  const auto key = std::make_tuple(o.text, pixelSize, rgb, multiply);
+  const auto key = std::make_tuple(text, pixelSize, rgb, multiply);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUse = frameNumber_;
     *w = it->second.w;
@@ -292,10 +305,11 @@ SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, 
     return it->second.texture;
   }
   TTF_Font* font = engine_.fonts().font(pixelSize);
-  if (!font || o.text.empty()) return nullptr;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, o.text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
+  if (!font || text.empty()) return nullptr;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
   if (!s) return nullptr;
   if (multiply) premultiply(s);
+  if (!ahead) textsRendered_.push_back(text);
   TextEntry entry;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
   entry.w = s->w;
@@ -461,6 +475,17 @@ bool Canvas::offScreen(const DrawItem& item) const {
 
 void Canvas::trimCache() { makeRoom(0, std::nullopt); }
 
+void Canvas::returnMemory(const std::function<bool()>& haveTime) {
+  if (!memoryToReturn_ || !haveTime()) return;
+  memoryToReturn_ = false;
+#ifdef __GLIBC__
+  // The C library keeps the pages of freed pictures for the next ones, but a picture of another
+  // size rarely fits the hole another left, and the pages stay the game's; handed back between
+  // frames they cost the next picture a fresh page only.
+  malloc_trim(0);
+#endif
+}
+
 std::optional<std::size_t> Canvas::wantedRank(const std::pair<std::string, int>& key) const {
   if (key.second != 0) return std::nullopt;
   auto it = wantedRank_.find(key.first);
@@ -507,7 +532,9 @@ bool Canvas::makeRoom(std::size_t bytes, std::optional<std::size_t> forRank) {
 
 void Canvas::evict(std::map<std::pair<std::string, int>, Picture>::iterator it) {
   Picture& p = it->second;
-  cachedBytes_ -= bytesOf(p);
+  const std::size_t bytes = bytesOf(p);
+  cachedBytes_ -= bytes;
+  if (bytes >= kReturnedBytes) memoryToReturn_ = true;
   if (p.forMultiply && p.forMultiply != p.texture) SDL_DestroyTexture(p.forMultiply);
   SDL_DestroyTexture(p.texture);
   pictures_.erase(it);
@@ -525,6 +552,12 @@ std::vector<std::string> Canvas::takeReadyAhead() {
   return out;
 }
 
+std::vector<std::string> Canvas::takeTextsRendered() {
+  std::vector<std::string> out;
+  out.swap(textsRendered_);
+  return out;
+}
+
 // ---- decoding ahead ----
 
 // One picture at a time on the decoding thread: decoded pixels wait for the next idle step to be
@@ -533,12 +566,7 @@ std::vector<std::string> Canvas::takeReadyAhead() {
 constexpr std::size_t kAheadInFlight = 1;
 
 void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
-#ifdef __EMSCRIPTEN__
-  // The page has no threads to decode on; the browser fetches and decodes the pictures wanted
-  // next its own way (Engine::picturesWanted).
-  (void)haveTime;
-  return;
-#endif
+  returnMemory(haveTime);
   const std::vector<std::string>& wanted = engine_.picturesWanted();
   if (wanted != wanted_) {
     wanted_ = wanted;
@@ -551,6 +579,18 @@ void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
     if (!done) break;
     admit(std::move(*done));
   }
+  // The texts the next scene shows at first are rendered too, one each time there is time: the
+  // font's rendering is a good part of a first frame that has its pictures.
+  for (const TextLook& t : engine_.textsWanted()) {
+    if (!haveTime()) break;
+    int w = 0, h = 0;
+    textTexture(t.text, textPixels(t.fontSize), t.fill, t.blend == BlendMode::Multiply, &w, &h, /*ahead=*/true);
+  }
+#ifdef __EMSCRIPTEN__
+  // The page has no threads to decode on: pictures are decoded ahead only by the browser's
+  // decoder, when the page gives one (useDecoder).
+  if (!decoder_) return;
+#endif
   for (const std::string& file : wanted_) {
     if (decoder_ && decoder_->pendingCount() >= kAheadInFlight) break;
     if (notAhead_.count(file) || pictures_.count({file, 0}) || (decoder_ && decoder_->pending(file))) continue;
@@ -559,7 +599,7 @@ void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
       notAhead_.insert(file);  // drawing it says it is missing
       continue;
     }
-    if (!decoder_) decoder_ = std::make_unique<PictureDecoder>();
+    if (!decoder_) decoder_ = std::make_unique<DecodingThread>(opaqueFormat_);
     decoder_->request(file, path);
   }
 }
@@ -580,7 +620,7 @@ void Canvas::admit(PictureDecoder::Decoded done) {
     SDL_FreeSurface(done.surface);
     return;
   }
-  Picture pic = upload(done.surface, engine_.backdropFor(done.file));
+  Picture pic = upload(done.surface, done.opaque, engine_.backdropFor(done.file));
   if (!pic.texture) return;
   pic.ahead = true;
   pictures_[key] = pic;
@@ -658,10 +698,9 @@ void Canvas::drawImage(const DrawItem& item, const Affine& device) {
 
 void Canvas::drawText(const DrawItem& item, const Affine& device) {
   const DisplayObject& o = *item.object;
-  const double scale = engine_.screen().scale();
-  const int px = std::max(1, static_cast<int>(std::lround(o.fontSize * scale)));
   int tw = 0, th = 0;
-  SDL_Texture* tex = textTexture(o, px, &tw, &th);
+  SDL_Texture* tex = textTexture(o.text, textPixels(o.fontSize), o.fill.value_or(Color{1, 1, 1, 1}),
+                                 o.blend == BlendMode::Multiply, &tw, &th);
   if (!tex) return;
   const Point c = device.apply({0, 0});
   const SDL_FRect dst{static_cast<float>(c.x - tw / 2.0), static_cast<float>(c.y - th / 2.0),

@@ -28,7 +28,10 @@ namespace engine {
 
 class Canvas {
  public:
-  Canvas(SDL_Renderer* renderer, Engine& engine);
+  // `framePixels`, an SDL pixel format, is that of the memory the software renderer draws into
+  // where it is known (offscreen frames): opaque pictures are held in it, so that drawing one is
+  // a plain copy.
+  Canvas(SDL_Renderer* renderer, Engine& engine, std::uint32_t framePixels = 0);
   ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -51,6 +54,8 @@ class Canvas {
   // Pictures decoded ahead that have been drawn since the last call: ready before they were
   // needed (for the benchmarks).
   std::vector<std::string> takeReadyAhead();
+  // Texts rendered in the font as they were drawn (not ahead), since the last call.
+  std::vector<std::string> takeTextsRendered();
 
   // Between frames: the pictures the engine says are wanted next go to the decoding thread, and
   // the ones it has finished are uploaded while `haveTime` says the next frame is far enough off
@@ -61,6 +66,9 @@ class Canvas {
   // Waits for the decoding thread and uploads all it finishes, until every wanted picture that
   // fits is held (tests and benchmarks: the seconds a player spends in a room).
   void finishDecodingAhead();
+  // Pictures wanted next are decoded by `decoder` instead of a thread of the canvas's own (the
+  // browser's decoder; a page has no threads).
+  void useDecoder(std::unique_ptr<PictureDecoder> decoder) { decoder_ = std::move(decoder); }
 
  private:
   struct Picture {
@@ -85,14 +93,17 @@ class Canvas {
   Picture* brightened(const std::string& file, int exposureKey);
   // The picture made from decoded pixels (which it frees), counted in the cache; a backdrop
   // (`cutTo`) is cut to what the screen can show of it.
-  Picture upload(SDL_Surface* surface, const Backdrop* cutTo = nullptr);
+  Picture upload(SDL_Surface* surface, bool opaque, const Backdrop* cutTo = nullptr);
   // The part of a backdrop's picture (fileW x fileH pixels) to keep, when it is worth cutting.
   std::optional<PixelBox> backdropCut(const Backdrop& backdrop, int fileW, int fileH) const;
   // Whether the backdrop is copied one texel to a device pixel on this screen.
   bool backdropOneToOne(const Backdrop& backdrop, int fileW, int fileH) const;
   SDL_Texture* multiplyTexture(Picture& picture);
   SDL_Surface* readBack(const Picture& picture);
-  SDL_Texture* textTexture(const DisplayObject& o, int pixelSize, int* w, int* h);
+  // The text rendered in the font at `pixelSize` (kept, by what it says and looks like).
+  SDL_Texture* textTexture(const std::string& text, int pixelSize, const Color& fill, bool multiply, int* w, int* h,
+                           bool ahead = false);
+  int textPixels(double fontSize) const;
   // Draws the backdrop where no opaque picture of the frame covers it (`covers`, device pixels).
   void drawBackdrop(const std::vector<PixelBox>& covers);
   // Which items of the frame need not be drawn, since an opaque picture drawn later covers them
@@ -113,6 +124,9 @@ class Canvas {
   void drawDebugRects();
   bool offScreen(const DrawItem& item) const;
   void trimCache();
+  // Between frames, after a large picture has left the cache: its memory goes back to the system.
+  void returnMemory(const std::function<bool()>& haveTime);
+  static constexpr std::size_t kReturnedBytes = 1u << 20;
   // Evicts until `bytes` more fit in the budget; false when they cannot. Making room for a
   // picture decoded ahead (`forRank`, its place in the wanted list), only what is not wanted or
   // less urgent may go.
@@ -158,6 +172,7 @@ class Canvas {
   std::size_t budget_ = 64u << 20;
   std::vector<std::string> decoded_;
   std::vector<std::string> readyAhead_;
+  std::vector<std::string> textsRendered_;
   // Decoding ahead: the thread (made when first needed), the wanted list as last seen with each
   // file's place in it, and the files not to try again until it changes (missing, unreadable, or
   // too big for the room left).
@@ -169,10 +184,12 @@ class Canvas {
   std::size_t shapeBytes_ = 0;
   std::size_t shapeBudget_ = 16u << 20;  // masks drawn longest ago go beyond this many bytes
   bool readBackFailed_ = false;  // said once
+  bool memoryToReturn_ = false;
   // The software renderer copies a part of a scaled picture from a rounded part of its texture, so
   // that a backdrop cut or drawn in bands would land a fraction of a pixel off; there it is cut
   // and banded only where it is copied one texel to a pixel.
   bool software_ = false;
+  std::uint32_t opaqueFormat_ = 0;  // what opaque pictures are held in (none: as decoded)
 };
 
 // Writes what the renderer drew into a PNG file; false with a message on failure.

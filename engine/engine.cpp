@@ -173,6 +173,7 @@ const std::vector<std::string>& Engine::picturesWanted() {
   if (wantedResolved_) return wanted_;
   wantedResolved_ = true;
   wanted_.clear();
+  textsWanted_.clear();
   if (!config_.decodeAhead) return wanted_;
   auto add = [this](const std::vector<std::string>& files) {
     for (const std::string& f : files) {
@@ -189,7 +190,11 @@ const std::vector<std::string>& Engine::picturesWanted() {
     } else if (backdrop_) {
       add({backdrop_->file});
     }
-    add(scene.pictures().first);
+    const ScenePictures p = scene.pictures();
+    add(p.first);
+    for (const TextLook& t : p.texts) {
+      if (std::find(textsWanted_.begin(), textsWanted_.end(), t) == textsWanted_.end()) textsWanted_.push_back(t);
+    }
   };
   for (const std::string& name : upcoming_.scenes) {
     Scene* shown = scenes_.current();

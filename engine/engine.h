@@ -128,6 +128,9 @@ class Engine {
   // touch that said it). Empty when decoding ahead is off. The canvas decodes from it; a backend
   // that fetches and decodes pictures its own way (the browser's) reads the same list.
   const std::vector<std::string>& picturesWanted();
+  // The texts the scenes coming next show as they come on screen, as picturesWanted last found
+  // them: the canvas renders them ahead as well.
+  const std::vector<TextLook>& textsWanted() const { return textsWanted_; }
   // While a scene is asked for its pictures on a copy that is never shown: animations and timers
   // started then do nothing.
   bool previewing() const { return previewing_; }
@@ -235,6 +238,7 @@ class Engine {
   bool backDownSwallowed_ = false;
   Upcoming upcoming_;
   std::vector<std::string> wanted_;
+  std::vector<TextLook> textsWanted_;
   std::vector<Backdrop> wantedBackdrops_;  // of the scenes named in upcoming_
   bool wantedResolved_ = true;
   bool previewing_ = false;
