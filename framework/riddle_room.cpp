@@ -30,8 +30,15 @@ engine::ObjectPtr getChalk(const Setup& setup) {
 panel::Panel getPuzzle(const Setup& setup, const std::string& flag) {
   panel::Setup p;
   p.backdrop = setup.backdrop;
+  // The screen comes right down from its ceiling case to the wheels: over view b's top, the case
+  // with its rods let out instead of the screen that hung there.
+  const engine::ObjectPtr mount = engine::makeImage(std::string(kFolder) + "screen_mount.png", 124, 162, 160, 39);
+  p.pieces.push_back(mount);
   for (std::size_t i = 0; i < setup.wheels.size(); ++i) {
     const Wheel& w = setup.wheels[i];
+    // Under each wheel its letter's place: a faint tile and a bar, the row a word's blanks.
+    const engine::ObjectPtr slot = engine::makeImage(std::string(kFolder) + "letter_slot.png", 38, 40, w.x, setup.wheelY + 2.5);
+    p.pieces.push_back(slot);
     p.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), w.x, setup.wheelY, setup.list,
                                         w.target, setup.wheelSize, setup.wheelColour));
   }

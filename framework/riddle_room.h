@@ -2,9 +2,11 @@
 // player spells on a wall screen of letter wheels. The room is one flow with three pictures:
 //
 //   1. main view a, a touch on the switch at the top left (x 40-80, y 25-75): touch sound; view a
-//      gives way to view b, where the screen has come down from the ceiling;
+//      gives way to view b, where the screen has come down a little from its ceiling case;
 //   2. view b, a touch on the screen (x 100-220, y 0-75): touch sound; the letter panel and its
-//      check button open;
+//      check button open: the screen comes right down on its rods to the wheels (the panel lays
+//      the ceiling case with its rods let out over the top of view b, and a letter's place under
+//      each wheel);
 //   3. the check button (standard form): touch sound, the panel closes; when the wheels spell the
 //      word, the open door (exit view c) replaces views a and b;
 //   4. the open door, a touch inside (x 80-250, y 70-270): the next room.

@@ -3,7 +3,7 @@
 // lights up (view d), and a touch on the lit robot, the battery still selected, opens its chest
 // hatch on a folded paper (view e). The paper, selected, shows its drawing large over the room.
 // The letter box at the upper right opens a panel of four letters from every view; DOLL opens the
-// door.
+// door, and from then on the box is drawn solved over the room.
 #include "framework/keypad.h"
 #include "framework/room.h"
 #include "shell/globals.h"
@@ -37,6 +37,14 @@ std::vector<ObjectPtr> getDone() {
   return done;
 }
 
+// The letter box with DOLL set and its lamp green, laid over the room once the door opens: the
+// Back key shows view a again, whose box still reads A - Z. It takes no touches.
+ObjectPtr getBoxSolved() {
+  auto box = engine::makeImage("assets/rooms/room12/letter_box_solved.png", 68, 50, 265, 136);
+  box->visible = false;
+  return box;
+}
+
 // The paper's drawing, large over the room: 300x320 with its bottom edge at y 360.
 ObjectPtr getPaper() {
   auto clue = engine::makeImage("assets/rooms/room12/paper.png", 300, 320, 160, 360 - 160);
@@ -67,7 +75,7 @@ class Level12 final : public Room {
 
  private:
   ObjectPtr a, b, c, d, e, door, battery, paper, clue;
-  ObjectPtr chestEmpty, robotLit, robotPaper;
+  ObjectPtr chestEmpty, robotLit, robotPaper, boxSolved;
   panel::Panel letters;
 
   void build() override {
@@ -85,10 +93,11 @@ class Level12 final : public Room {
     chestEmpty = done[0];
     robotLit = done[1];
     robotPaper = done[2];
+    boxSolved = level12art::getBoxSolved();
     letters = level12art::getPuzzle();
     clue = level12art::getPaper();
     // The paper's drawing lies over everything, the panel too; it stops above the bar.
-    stack({a, b, c, d, e, chestEmpty, robotLit, robotPaper, letters.group, letters.checkButton, door, homeKey(), inventoryGroup(briefcase),
+    stack({a, b, c, d, e, chestEmpty, robotLit, robotPaper, boxSolved, letters.group, letters.checkButton, door, homeKey(), inventoryGroup(briefcase),
            utility::getNumPad(eng(), "3"), clue});
     mainView = a;
     hideAll = {a, b, c, d, e, letters.group, letters.checkButton, door, clue};
@@ -117,8 +126,9 @@ class Level12 final : public Room {
               {letterBox, openLetters, withBattery}});
     spots(e, {{letterBox, openLetters}});
 
-    // The door opens over whichever view was current; only view e gives way to it.
-    checkButton(letters, CheckForm::Standard, [this] { hide({e}); show({door}); });
+    // The door opens over whichever view was current; only view e gives way to it. The solved box
+    // stays over the room after the Back key.
+    checkButton(letters, CheckForm::Standard, [this] { hide({e}); show({door, boxSolved}); });
     exitOn(door, Hotspot{90, 250, 70, 270}, {door});
   }
 };

@@ -1,7 +1,8 @@
 // Level 13: the table room again. A touch on the table shows its drawer pulled out on the table
 // top: a grid of nine tiles, seven with fixed digits and two in the middle row that turn through
-// "*" and 1 to 9. Read down the two columns laid in lanes, 4 5 6 and 7 8 9 want a 5 and an 8; the
-// red button opens the door then, and otherwise puts the table away. The button acts the moment a finger comes down on it.
+// "*" and 1 to 9. Read down the two columns in the drawer's rack, 4 5 6 and 7 8 9 want a 5 and an
+// 8 (the left column is old stone tiles set apart); the red button opens the door then, and
+// otherwise puts the table away. The button acts the moment a finger comes down on it.
 #include "framework/keypad.h"
 #include "framework/room.h"
 #include "shell/globals.h"
@@ -23,8 +24,9 @@ panel::Panel getPuzzle() {
   const char* fixed[3][3] = {{"0", "4", "7"}, {"2", nullptr, nullptr}, {"3", "6", "9"}};
 
   panel::Setup setup;
-  // The drawer the tiles lie in, pulled out on the table top: the middle and right columns lie
-  // in lanes that end in arrows pointing down. It opens and closes with the tiles.
+  // The drawer the tiles lie in, pulled out on the table top: the middle and right columns sit
+  // in a rack of six cells, the left column apart in a bed of mortar. It opens and closes with
+  // the tiles.
   const ObjectPtr drawer = engine::makeImage("assets/rooms/room8,9,13/tile_drawer.png", 210, 230, 155, 185);
   setup.pieces.push_back(drawer);
   for (double y : rows) {
@@ -34,6 +36,9 @@ panel::Panel getPuzzle() {
       setup.pieces.push_back(tile);
     }
   }
+  // The left column's tiles are old stone ones set fast beside the rack, under their digits.
+  const ObjectPtr oldTiles = engine::makeImage("assets/rooms/room8,9,13/old_tiles.png", 70, 178, 99, 175);
+  setup.pieces.push_back(oldTiles);
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) {
       if (!fixed[r][c]) continue;

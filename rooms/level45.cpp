@@ -1,6 +1,6 @@
-// Level 45: a way round a house of eight places. Through the doorway on the left, a whistle hangs
-// in an archway; through the doorway on the right, a small loudspeaker stands on a bench. Beyond
-// it, the key lies under a glass dome on a stand before the locked door. The loudspeaker, set on
+// Level 45: a way round a house of eight places. Through the archway on the left, a whistle hangs
+// in the next archway; through the archway on the right, a small loudspeaker stands at the top of
+// the steps in the next one. Beyond it, the key lies under a glass dome on a stand before the locked door. The loudspeaker, set on
 // the stand, and the whistle blown into it, shatter the dome; a touch on the shards takes the
 // key, and the key opens the door.
 #include "framework/keypad.h"
@@ -29,6 +29,17 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room45/room_45_i.jpg"); }
 
+// The archways of views b and d with the whistle and the speaker gone from them: laid over the
+// view while the thing is in the bar, so walking past again does not draw it where it hung or
+// stood. They take no touches.
+std::vector<ObjectPtr> getTakenPatches() {
+  auto whistleTaken = engine::makeImage("assets/rooms/room45/whistle_taken.png", 36, 64, 34, 170);
+  auto speakerTaken = engine::makeImage("assets/rooms/room45/speaker_taken.png", 44, 54, 284, 197);
+  whistleTaken->visible = false;
+  speakerTaken->visible = false;
+  return {whistleTaken, speakerTaken};
+}
+
 }  // namespace level45art
 
 namespace {
@@ -39,6 +50,7 @@ class Level45 final : public Room {
 
  private:
   ObjectPtr a, b, c, d, e, f, g, h, door, whistle, speaker, key;
+  ObjectPtr whistleTaken, speakerTaken;  // over views b and d, shown with them while the item is in the bar
 
   void build() override {
     const auto briefcase = level45art::getBriefcase();
@@ -47,18 +59,22 @@ class Level45 final : public Room {
     a = views[0], b = views[1], c = views[2], d = views[3], e = views[4], f = views[5], g = views[6], h = views[7];
     door = level45art::getDoorOpen();
     globals().exitPicture = door;
-    stack({a, b, c, d, e, f, g, h, door, homeKey(), inventoryGroup(briefcase), utility::getNumPad(eng(), "5")});
+    const auto patches = level45art::getTakenPatches();
+    whistleTaken = patches[0], speakerTaken = patches[1];
+    stack({a, b, whistleTaken, c, d, speakerTaken, e, f, g, h, door, homeKey(), inventoryGroup(briefcase),
+           utility::getNumPad(eng(), "5")});
     mainView = a;
-    hideAll = {a, b, c, d, e, f, g, h, door};
+    hideAll = {a, b, whistleTaken, c, d, speakerTaken, e, f, g, h, door};
   }
 
   void listen() override {
     items({{whistle, nullptr}, {speaker, nullptr}, {key, nullptr}});
     const auto holding = [](const ObjectPtr& item) { return [item] { return selected(item); }; };
-    spots(a, {{{0, 80, 125, 250}, [this] { sound(); hide({a}); show({b}); }}});
-    spots(b, {{{0, 80, 125, 220}, [this] { sound(); hide({b}); show({c, whistle}); }}});
-    spots(c, {{{250, 320, 125, 250}, [this] { sound(); hide({c}); show({d}); }}});
-    spots(d, {{{250, 320, 125, 220}, [this] { sound(); hide({d}); show({e, speaker}); }}});
+    // Views b and d are only reached from a and c: a patch comes and goes with its view.
+    spots(a, {{{0, 80, 125, 250}, [this] { sound(); hide({a}); show({b}); if (shown(whistle)) show({whistleTaken}); }}});
+    spots(b, {{{0, 80, 125, 220}, [this] { sound(); hide({b, whistleTaken}); show({c, whistle}); }}});
+    spots(c, {{{250, 320, 125, 250}, [this] { sound(); hide({c}); show({d}); if (shown(speaker)) show({speakerTaken}); }}});
+    spots(d, {{{250, 320, 125, 220}, [this] { sound(); hide({d, speakerTaken}); show({e, speaker}); }}});
     spots(e, {{{125, 225, 200, 300}, [this] { sound(); hide({e, speaker}); show({f}); }, holding(speaker)}});
     // The shattered dome lies where the whistle was blown, but wants a touch of its own.
     spots(f, {{{100, 200, 200, 300}, [this] { sound(); hide({f, whistle}); show({g}); }, holding(whistle)}});

@@ -29,12 +29,16 @@ std::vector<ObjectPtr> getMainRoom() {
 
 ObjectPtr getDoorOpen() { return makeView("assets/rooms/room47/room_47_f.jpg"); }
 
-// The tank's gravel with nothing on it, drawn over the deep cellar where the key lay once it
-// has been fished out; it takes no touches.
-ObjectPtr getFishedGravel() {
-  auto gravel = engine::makeImage("assets/rooms/room47/gravel.png", 20, 14, 50, 111);
-  gravel->visible = false;
-  return gravel;
+// Bare patches laid over a view once what lay there has been taken, so walking past again does
+// not draw it; they take no touches: the floor where the rod lay (over the main view, and kept
+// through the Back key), the shaft's rim where the hook lay (over view c) and the tank's gravel
+// where the key lay (over view b).
+std::vector<ObjectPtr> getTakenPatches() {
+  std::vector<ObjectPtr> patches = {engine::makeImage("assets/rooms/room47/rod_taken.png", 100, 26, 156, 321),
+                                    engine::makeImage("assets/rooms/room47/hook_taken.png", 70, 32, 161, 280),
+                                    engine::makeImage("assets/rooms/room47/gravel.png", 48, 22, 46, 109)};
+  for (const auto& patch : patches) patch->visible = false;
+  return patches;
 }
 
 }  // namespace level47art
@@ -46,15 +50,18 @@ class Level47 final : public Room {
   Level47() : Room(47) {}
 
  private:
-  ObjectPtr a, c, b, d, e, f, gravel, rod, hook, hookRod, key, key2;
+  ObjectPtr a, c, b, d, e, f, rod, hook, hookRod, key, key2;
+  ObjectPtr rodTaken, hookTaken, gravel;  // the patches, each stacked just above its view
   // The rod's and the hook's selections that count towards joining them.
   int joinCount = 0;
   bool joined = false;
+  bool hookFound = false;
   bool keyFished = false;
 
   void build() override {
     joinCount = 0;
     joined = false;
+    hookFound = false;
     keyFished = false;
     const auto briefcase = level47art::getBriefcase();
     rod = briefcase[1];
@@ -69,10 +76,13 @@ class Level47 final : public Room {
     d = views[3];
     e = views[4];
     f = level47art::getDoorOpen();
-    gravel = level47art::getFishedGravel();
-    stack({a, c, b, gravel, d, e, f, homeKey(), inventoryGroup(briefcase), utility::getNumPad(eng(), "3")});
+    const auto patches = level47art::getTakenPatches();
+    rodTaken = patches[0], hookTaken = patches[1], gravel = patches[2];
+    stack({a, rodTaken, c, hookTaken, b, gravel, d, e, f, homeKey(), inventoryGroup(briefcase),
+           utility::getNumPad(eng(), "3")});
     mainView = a;
-    hideAll = {a, c, b, gravel, d, e, f};
+    // The rod's patch stays: the main view is never drawn with the rod again.
+    hideAll = {a, c, hookTaken, b, gravel, d, e, f};
   }
 
   void listen() override {
@@ -83,9 +93,10 @@ class Level47 final : public Room {
     // The two hatches lie at the same place; the touch that goes down does not carry on into
     // the cellar below.
     const Hotspot hatch{100, 210, 250, 350};
-    spots(a, {{hatch, [this] { sound(); hide({a}); show({c}); reveal(rod); }}});
-    // Once the key is fished out, the deep cellar's tank is drawn without it.
-    spots(c, {{hatch, [this] { sound(); hide({c}); show({b}); reveal(hook); if (keyFished) show({gravel}); }}});
+    // Once taken, the rod, the hook and the key are not drawn where they lay.
+    spots(a, {{hatch, [this] { sound(); hide({a}); show({c, rodTaken}); reveal(rod); if (hookFound) show({hookTaken}); }}});
+    spots(c, {{hatch, [this] { sound(); hide({c, hookTaken}); show({b}); reveal(hook); hookFound = true;
+                                if (keyFished) show({gravel}); }}});
     spots(b, {{{0, 90, 50, 150}, [this] { sound(); hide({hookRod}); show({key, gravel}); keyFished = true; },
                [this] { return selected(hookRod); }},
               {{240, 320, 100, 275}, [this] { sound(); hide({b, key}); show({d}); }, [this] { return selected(key); }}});

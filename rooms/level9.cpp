@@ -36,6 +36,10 @@ ObjectPtr getTableCloth() { return engine::makeImage("assets/rooms/room8,9,13/ta
 panel::Panel getPuzzle() {
   panel::Setup setup;
   setup.backdrop = panel::pad(360, 190);
+  // The wall box's own face over the pad: its brass bezel, a wheel window behind each letter and
+  // the ring the red button sits in, so the close-up is plainly that box. It takes no touches.
+  const ObjectPtr plate = engine::makeImage("assets/rooms/room8,9,13/letter_plate.png", 312, 162, 170, 225);
+  setup.pieces.push_back(plate);
   const int targets[7] = {2, 22, 20, 21, 19, 10, 2};  // AUSTRIA
   for (int i = 0; i < 7; ++i) {
     setup.pieces.push_back(panel::textWheel("text" + std::to_string(i + 1), 50 + 40 * i, 210,
