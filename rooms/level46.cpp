@@ -90,6 +90,7 @@ class Level46 final : public Room {
 
  private:
   ObjectPtr room, door;
+  ObjectPtr trim;  // the trim along the top of the wall, laid over the clock's hands
   panel::Panel clock;
 
   void build() override {
@@ -98,8 +99,12 @@ class Level46 final : public Room {
     door = level46art::getDoorOpen();
     globals().exitPicture = door;
     clock = level46art::getPuzzle();
+    // Both views draw the trim over the clock's case; this copy of it hides a hand pointing up
+    // the same way. It takes no touches, and it is drawn alike over both views and over the
+    // main view with the clock hidden, so it is never hidden.
+    trim = engine::makeImage("assets/rooms/room46/ceiling_trim.png", 384, 48, 160, -18);
     // The clock hangs above the open door too.
-    stack({room, door, clock.group, homeKey(), inventoryGroup(briefcase)});
+    stack({room, door, clock.group, trim, homeKey(), inventoryGroup(briefcase)});
     mainView = room;
     hideAll = {room, door, clock.group};
   }
