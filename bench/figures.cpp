@@ -69,6 +69,7 @@ void play(bench::GameRun& run) {
   run.host->setDrawEveryFrame(false);
   run.host->canvas().finishDecodingAhead();
   firstShown(run);  // what the second of play drew for the first time is not the entry's
+  run.host->canvas().takeTextsRendered();
 }
 
 long peakMb() {
@@ -227,12 +228,16 @@ int main(int argc, char** argv) {
     if (game::isPlaceholderRoom(n)) continue;
     t0 = Clock::now();
     run.enter(n);
+    const double built = bench::msSince(t0);
     run.frame();
     ms = bench::msSince(t0);
     shown = firstShown(run);
     const double floor = floorMs(shown.files);
-    row("enter level " + std::to_string(n), ms, floor, std::to_string(shown.files.size() - shown.ahead) + " pictures decoded",
-        shown.aheadNote());
+    char split[96];
+    std::snprintf(split, sizeof split, ", %zu texts rendered; built in %.2f ms, first frame %.2f ms",
+                  run.host->canvas().takeTextsRendered().size(), built, ms - built);
+    row("enter level " + std::to_string(n), ms, floor,
+        std::to_string(shown.files.size() - shown.ahead) + " pictures decoded" + split, shown.aheadNote());
     total += ms;
     totalFloor += floor;
     ready += shown.ahead;

@@ -9,7 +9,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launch, PHONE } from '../tests/web/browser.js';
-import { Game } from '../tests/web/game.js';
+import { Game, toPage } from '../tests/web/game.js';
 import { SiteServer } from '../tests/web/site_server.js';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -84,11 +84,21 @@ async function load(browser, server, network) {
   return { cold, warm };
 }
 
-async function roomEntries(browser, server) {
+// Hides what the browser's decoder needs from the game, which then decodes every picture as it
+// is drawn, in WebAssembly: the figures beside it.
+function withoutBrowserDecoder() {
+  delete window.OffscreenCanvas;
+}
+
+// Each room entered from the level select, by a tap on its cell, or by a finger that rests on
+// the cell for `restMs` first (the room's pictures are decoded ahead meanwhile, as in the
+// seconds a player spends in the room before its door).
+async function roomEntries(browser, server, { restMs = 0, browserDecoder = true } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(PHONE);
   await page.evaluateOnNewDocument(timeFrames);
+  if (!browserDecoder) await page.evaluateOnNewDocument(withoutBrowserDecoder);
   const game = new Game(page);
   await game.open(server.url);
   await game.waitFor({ event: 'scene', name: 'menu' });
@@ -111,7 +121,17 @@ async function roomEntries(browser, server) {
     const y = 135 + 55 * Math.floor((n - 1) / 5);
     await page.evaluate(() => { window.roomescapeFrameTimes = []; });
     const since = game.events.length;
-    await game.tap(x, y);
+    if (restMs > 0) {
+      const session = await game.session();
+      const p = toPage(x, y);
+      const point = [{ x: p.x, y: p.y, id: 0, radiusX: 1, radiusY: 1, force: 1 }];
+      await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
+      await sleep(restMs);
+      await page.evaluate(() => { window.roomescapeFrameTimes = []; });
+      await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    } else {
+      await game.tap(x, y);
+    }
     await game.waitFor({ event: 'scene', name: `level${n}` }, { since });
     await sleep(2500);
     const times = await page.evaluate(() => window.roomescapeFrameTimes);
@@ -140,6 +160,9 @@ async function main() {
     const phoneZipped = await load(browser, zipping, PHONE_NETWORK);
     const { entries, busiest } = await roomEntries(browser, server);
     const entryTimes = entries.map((e) => e.ms);
+    const rested = (await roomEntries(browser, server, { restMs: 1000 })).entries.map((e) => e.ms);
+    const restedAsDrawn = (await roomEntries(browser, server, { restMs: 1000, browserDecoder: false }))
+      .entries.map((e) => e.ms);
 
     const rows = [
       ['Bytes before the first menu frame', `${mb(phone.cold.bytes)} MB`, 'goal at most 4 MB; a plain server'],
@@ -155,6 +178,10 @@ async function main() {
       [`Room entry (its frame), median of levels 1-${ROOMS_ON_FIRST_SCREEN}`, `${median(entryTimes).toFixed(1)} ms`, 'goal 33 ms, pictures fetched'],
       ['Room entry, slowest', `${Math.max(...entryTimes).toFixed(1)} ms`,
         `level ${entries[entryTimes.indexOf(Math.max(...entryTimes))].room}`],
+      ['Room entry after a finger rests 1 s on its cell, median', `${median(rested).toFixed(1)} ms`,
+        `slowest ${Math.max(...rested).toFixed(1)} ms; pictures decoded ahead by the browser`],
+      ['The same, every picture decoded as it is drawn', `${median(restedAsDrawn).toFixed(1)} ms`,
+        `slowest ${Math.max(...restedAsDrawn).toFixed(1)} ms; in WebAssembly, on the game's thread`],
       ['Busiest room\'s frame time', `${busiest.ms.toFixed(2)} ms`, `level ${busiest.room}; goal 8 ms`],
     ];
     console.log('| Figure | Value | Note |');

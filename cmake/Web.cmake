@@ -62,9 +62,12 @@ function(roomescape_web_site target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMAXIMUM_MEMORY=536870912
     -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
-    --js-library "${PROJECT_SOURCE_DIR}/engine/backends/web/page_library.js")
+    # (SHELL: keeps each --js-library beside its file; CMake would merge the repeated flags.)
+    "SHELL:--js-library \"${PROJECT_SOURCE_DIR}/engine/backends/web/page_library.js\""
+    "SHELL:--js-library \"${PROJECT_SOURCE_DIR}/engine/backends/web/picture_library.js\"")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
-    "${PROJECT_SOURCE_DIR}/engine/backends/web/page_library.js")
+    "${PROJECT_SOURCE_DIR}/engine/backends/web/page_library.js"
+    "${PROJECT_SOURCE_DIR}/engine/backends/web/picture_library.js")
 
   find_program(ROOMESCAPE_PYTHON NAMES python3 REQUIRED)
   file(GLOB site_sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/site/*")

@@ -1,5 +1,6 @@
 #include "engine/backdrop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/screen.h"
@@ -25,6 +26,41 @@ std::vector<Box> backdropTiles(const Backdrop& backdrop, const Box& visible) {
     }
   }
   return tiles;
+}
+
+std::optional<Box> backdropPart(const Backdrop& backdrop, const Box& visible) {
+  const std::vector<Box> tiles = backdropTiles(backdrop, visible);
+  if (tiles.size() != 1) return std::nullopt;
+  const Box& t = tiles.front();
+  auto fraction = [](double v, double from, double size) { return std::clamp((v - from) / size, 0.0, 1.0); };
+  return Box{fraction(visible.minX, t.minX, t.width()), fraction(visible.minY, t.minY, t.height()),
+             fraction(visible.maxX, t.minX, t.width()), fraction(visible.maxY, t.minY, t.height())};
+}
+
+std::vector<PixelBox> uncoveredParts(const PixelBox& area, const std::vector<PixelBox>& covers) {
+  std::vector<PixelBox> left;
+  if (!area.empty()) left.push_back(area);
+  for (const PixelBox& c : covers) {
+    std::vector<PixelBox> next;
+    for (const PixelBox& p : left) {
+      const PixelBox cut{std::max(p.minX, c.minX), std::max(p.minY, c.minY), std::min(p.maxX, c.maxX),
+                         std::min(p.maxY, c.maxY)};
+      if (cut.empty()) {
+        next.push_back(p);
+        continue;
+      }
+      // The bands above and below the cut, full width, then the ones beside it.
+      const PixelBox bands[] = {{p.minX, p.minY, p.maxX, cut.minY},
+                                {p.minX, cut.maxY, p.maxX, p.maxY},
+                                {p.minX, cut.minY, cut.minX, cut.maxY},
+                                {cut.maxX, cut.minY, p.maxX, cut.maxY}};
+      for (const PixelBox& b : bands) {
+        if (!b.empty()) next.push_back(b);
+      }
+    }
+    left = std::move(next);
+  }
+  return left;
 }
 
 }  // namespace engine

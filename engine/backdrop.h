@@ -4,6 +4,7 @@
 // picture (a desktop window pulled out of shape), copies of it are laid beside it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,24 @@ struct Backdrop {
 // centred on the content area, the others beside it, edge to edge. None for a backdrop of no
 // size.
 std::vector<Box> backdropTiles(const Backdrop& backdrop, const Box& visible);
+
+// The part of the backdrop picture that a screen showing `visible` can show, in fractions of the
+// picture from its top left corner, when one copy covers the screen; none when the screen needs
+// several copies (then all of the picture can be seen).
+std::optional<Box> backdropPart(const Backdrop& backdrop, const Box& visible);
+
+// Whole device pixels from (minX, minY) up to, not including, (maxX, maxY).
+struct PixelBox {
+  int minX = 0, minY = 0, maxX = 0, maxY = 0;
+  bool empty() const { return minX >= maxX || minY >= maxY; }
+  bool contains(const PixelBox& o) const {
+    return o.minX >= minX && o.minY >= minY && o.maxX <= maxX && o.maxY <= maxY;
+  }
+  bool operator==(const PixelBox&) const = default;
+};
+
+// What is left of `area` once every box of `covers` is taken out of it, as boxes that do not
+// overlap.
+std::vector<PixelBox> uncoveredParts(const PixelBox& area, const std::vector<PixelBox>& covers);
 
 }  // namespace engine

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -82,8 +86,15 @@ void premultiply(SDL_Surface* argb) {
 
 }  // namespace
 
-Canvas::Canvas(SDL_Renderer* renderer, Engine& engine) : renderer_(renderer), engine_(engine) {
+Canvas::Canvas(SDL_Renderer* renderer, Engine& engine, std::uint32_t framePixels)
+    : renderer_(renderer), engine_(engine) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer_, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // The software renderer copies a picture in the frame's own format a row at a time; one of
+  // another format (a JPEG's pixels have no alpha, the frame's do) it converts pixel by pixel,
+  // at twice the time.
+  if (software_ && framePixels != 0 && !SDL_ISPIXELFORMAT_INDEXED(framePixels)) opaqueFormat_ = framePixels;
   // The image library sets itself up on first use; done here, on this thread, before the
   // decoding thread can race it there.
   IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
@@ -105,15 +116,26 @@ Canvas::~Canvas() {
 
 void Canvas::preload(const std::string& file) { picture(file, 0); }
 
+namespace {
+std::pair<int, int> screenSize(const Screen& s) { return {s.pixelWidth(), s.pixelHeight()}; }
+}  // namespace
+
 bool Canvas::holds(const std::string& file) const {
   auto it = pictures_.find(std::make_pair(file, 0));
   return it != pictures_.end() && it->second.texture;
 }
 
-Canvas::Picture* Canvas::picture(const std::string& file, double exposure) {
+Canvas::Picture* Canvas::picture(const std::string& file, double exposure, const Backdrop* asBackdrop) {
   const int exposureKey = static_cast<int>(std::lround(exposure * 100));
   const auto key = std::make_pair(file, exposureKey);
-  if (auto it = pictures_.find(key); it != pictures_.end()) {
+  auto it = pictures_.find(key);
+  // A backdrop cut for another screen, or a backdrop's file drawn as a picture, is decoded anew.
+  if (it != pictures_.end() && it->second.cutFor != std::pair{0, 0} &&
+      (!asBackdrop || it->second.cutFor != screenSize(engine_.screen()))) {
+    evict(it);
+    it = pictures_.end();
+  }
+  if (it != pictures_.end()) {
     it->second.lastUse = frameNumber_;
     if (it->second.ahead) {
       it->second.ahead = false;
@@ -132,21 +154,67 @@ Canvas::Picture* Canvas::picture(const std::string& file, double exposure) {
     }
     return nullptr;
   }
-  pic = upload(surface);
+  const bool opaque = opaqueSurface(surface);
+  pic = upload(opaque ? inFormat(surface, opaqueFormat_) : surface, opaque, asBackdrop);
   pic.lastUse = frameNumber_;
   decoded_.push_back(path);
   return pic.texture ? &pic : nullptr;
 }
 
-Canvas::Picture Canvas::upload(SDL_Surface* surface) {
+Canvas::Picture Canvas::upload(SDL_Surface* surface, bool opaque, const Backdrop* cutTo) {
   Picture pic;
-  pic.opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette;
-  pic.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-  pic.w = surface->w;
-  pic.h = surface->h;
+  pic.opaque = opaque;
+  pic.fileW = pic.w = surface->w;
+  pic.fileH = pic.h = surface->h;
+  // A backdrop keeps only what the screen can show of it: the pixels of that part are handed to
+  // the renderer as a surface of their own over the same memory.
+  const int bytesPerPixel = surface->format->BytesPerPixel;
+  const std::optional<PixelBox> cut = cutTo && !surface->format->palette && bytesPerPixel >= 1 && !SDL_MUSTLOCK(surface)
+                                          ? backdropCut(*cutTo, surface->w, surface->h)
+                                          : std::nullopt;
+  SDL_Surface* part = nullptr;
+  if (cut) {
+    part = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(cut->minY) * surface->pitch +
+            static_cast<std::ptrdiff_t>(cut->minX) * bytesPerPixel,
+        cut->maxX - cut->minX, cut->maxY - cut->minY, surface->format->BitsPerPixel, surface->pitch,
+        surface->format->format);
+  }
+  if (part) {
+    pic.partX = cut->minX;
+    pic.partY = cut->minY;
+    pic.w = part->w;
+    pic.h = part->h;
+    pic.cutFor = screenSize(engine_.screen());
+    pic.texture = SDL_CreateTextureFromSurface(renderer_, part);
+    SDL_FreeSurface(part);
+  } else {
+    pic.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  }
   SDL_FreeSurface(surface);
   if (pic.texture) cachedBytes_ += bytesOf(pic);
   return pic;
+}
+
+bool Canvas::backdropOneToOne(const Backdrop& backdrop, int fileW, int fileH) const {
+  const Screen& screen = engine_.screen();
+  const Point corner = screen.toDevice({kContentWidth / 2 - backdrop.width / 2, kContentHeight / 2 - backdrop.height / 2});
+  auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+  return std::abs(backdrop.width * screen.scale() - fileW) < 1e-6 &&
+         std::abs(backdrop.height * screen.scale() - fileH) < 1e-6 && whole(corner.x) && whole(corner.y);
+}
+
+std::optional<PixelBox> Canvas::backdropCut(const Backdrop& backdrop, int fileW, int fileH) const {
+  const std::optional<Box> part = backdropPart(backdrop, engine_.screen().visibleContent());
+  if (!part || (software_ && !backdropOneToOne(backdrop, fileW, fileH))) return std::nullopt;
+  // Whole pixels around the part, and one more on each side, which a renderer smoothing a scaled
+  // copy reads at the part's edge.
+  const PixelBox cut{std::max(0, static_cast<int>(std::floor(part->minX * fileW)) - 1),
+                     std::max(0, static_cast<int>(std::floor(part->minY * fileH)) - 1),
+                     std::min(fileW, static_cast<int>(std::ceil(part->maxX * fileW)) + 1),
+                     std::min(fileH, static_cast<int>(std::ceil(part->maxY * fileH)) + 1)};
+  if (cut.empty() || cut == PixelBox{0, 0, fileW, fileH}) return std::nullopt;
+  return cut;
 }
 
 std::size_t Canvas::bytesOf(const Picture& picture) {
@@ -171,7 +239,7 @@ Canvas::Picture* Canvas::brightened(const std::string& file, int exposureKey) {
   }
   brighten(pixels, exposureKey / 100.0);
   Picture& pic = pictures_[std::make_pair(file, exposureKey)];
-  pic = upload(pixels);
+  pic = upload(pixels, /*opaque=*/false);
   pic.lastUse = frameNumber_;
   return pic.texture ? &pic : nullptr;
 }
@@ -222,11 +290,14 @@ SDL_Surface* Canvas::readBack(const Picture& picture) {
   return out;
 }
 
-SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, int* h) {
-  const Color c = o.fill.value_or(Color{1, 1, 1, 1});
+int Canvas::textPixels(double fontSize) const {
+  return std::max(1, static_cast<int>(std::lround(fontSize * engine_.screen().scale())));
+}
+
+SDL_Texture* Canvas::textTexture(const std::string& text, int pixelSize, const Color& c, bool multiply, int* w,
+                                 int* h, bool ahead) {
   const std::uint32_t rgb = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
-  const bool multiply = o.blend == BlendMode::Multiply;
-  const auto key = std::make_tuple(o.text, pixelSize, rgb, multiply);
+  const auto key = std::make_tuple(text, pixelSize, rgb, multiply);
   if (auto it = texts_.find(key); it != texts_.end()) {
     it->second.lastUse = frameNumber_;
     *w = it->second.w;
@@ -234,10 +305,11 @@ SDL_Texture* Canvas::textTexture(const DisplayObject& o, int pixelSize, int* w, 
     return it->second.texture;
   }
   TTF_Font* font = engine_.fonts().font(pixelSize);
-  if (!font || o.text.empty()) return nullptr;
-  SDL_Surface* s = TTF_RenderUTF8_Blended(font, o.text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
+  if (!font || text.empty()) return nullptr;
+  SDL_Surface* s = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{byte(c.r), byte(c.g), byte(c.b), 255});
   if (!s) return nullptr;
   if (multiply) premultiply(s);
+  if (!ahead) textsRendered_.push_back(text);
   TextEntry entry;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
   entry.w = s->w;
@@ -267,9 +339,17 @@ void Canvas::drawFrame() {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  drawBackdrop();
-  for (const DrawItem& item : engine_.drawList()) {
+  const std::vector<DrawItem> items = engine_.drawList();
+  std::vector<PixelBox> covers;
+  const std::vector<bool> covered = coveredItems(items, covers);
+  drawBackdrop(covers);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
     if (item.areaOnly || offScreen(item)) continue;  // the keypad waiting beyond the right edge
+    if (covered[i]) {
+      keepCovered(item);
+      continue;
+    }
     drawItem(item);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -278,23 +358,108 @@ void Canvas::drawFrame() {
   trimShapes();
 }
 
-void Canvas::drawBackdrop() {
+void Canvas::drawBackdrop(const std::vector<PixelBox>& covers) {
   const Backdrop* backdrop = engine_.backdrop();
   if (!backdrop) return;
+  const Screen& screen = engine_.screen();
+  const PixelBox whole{0, 0, screen.pixelWidth(), screen.pixelHeight()};
+  std::vector<PixelBox> bands = uncoveredParts(whole, covers);
+  if (bands.empty()) {
+    // Covered whole (the menu's background on a screen of the content's shape): not even decoded.
+    if (auto it = pictures_.find({backdrop->file, 0}); it != pictures_.end()) it->second.lastUse = frameNumber_;
+    return;
+  }
   // A missing backdrop is named on standard error once, and the screen stays black behind.
-  const Picture* pic = picture(backdrop->file, 0);
+  const Picture* pic = picture(backdrop->file, 0, backdrop);
   if (!pic) return;
+  if (software_ && !backdropOneToOne(*backdrop, pic->fileW, pic->fileH)) bands = {whole};
   SDL_SetTextureBlendMode(pic->texture, pic->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureAlphaMod(pic->texture, 255);
   SDL_SetTextureColorMod(pic->texture, 255, 255, 255);
-  const Screen& screen = engine_.screen();
-  for (const Box& tile : backdropTiles(*backdrop, screen.visibleContent())) {
-    const Point a = screen.toDevice({tile.minX, tile.minY});
-    const Point b = screen.toDevice({tile.maxX, tile.maxY});
-    const SDL_FRect dst{static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(b.x - a.x),
-                        static_cast<float>(b.y - a.y)};
-    SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+  const std::vector<Box> tiles = backdropTiles(*backdrop, screen.visibleContent());
+  for (const PixelBox& band : bands) {
+    const SDL_Rect clip{band.minX, band.minY, band.maxX - band.minX, band.maxY - band.minY};
+    SDL_RenderSetClipRect(renderer_, band == whole ? nullptr : &clip);
+    for (const Box& tile : tiles) {
+      const Point a = screen.toDevice({tile.minX, tile.minY});
+      const Point b = screen.toDevice({tile.maxX, tile.maxY});
+      // The texture holds the part of the picture from (partX, partY): it goes where that part of
+      // the whole picture would.
+      const double kx = (b.x - a.x) / pic->fileW, ky = (b.y - a.y) / pic->fileH;
+      const SDL_FRect dst{static_cast<float>(a.x + pic->partX * kx), static_cast<float>(a.y + pic->partY * ky),
+                          static_cast<float>(pic->w * kx), static_cast<float>(pic->h * ky)};
+      SDL_RenderCopyF(renderer_, pic->texture, nullptr, &dst);
+    }
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// A cover must be worth the bands it cuts the backdrop into: at least this share of the screen.
+constexpr double kCoverShare = 1.0 / 16;
+
+std::vector<bool> Canvas::coveredItems(const std::vector<DrawItem>& items, std::vector<PixelBox>& covers) {
+  std::vector<bool> covered(items.size(), false);
+  const Screen& screen = engine_.screen();
+  const double screenPixels = static_cast<double>(screen.pixelWidth()) * screen.pixelHeight();
+  // From the top down: an item lies under the covers of the items drawn after it.
+  for (std::size_t i = items.size(); i-- > 0;) {
+    const DrawItem& item = items[i];
+    if (item.areaOnly || offScreen(item)) continue;
+    // Everything the item may touch, smooth edges, outlines and the font's overhang included.
+    const DisplayObject& o = *item.object;
+    const Box b = engine_.boundsOf(item);
+    Point lo = screen.toDevice({b.minX, b.minY}), hi = screen.toDevice({b.maxX, b.maxY});
+    if (o.type() == ObjectType::Image) {
+      const SDL_FRect r = imageRect(item, deviceTransform(item));
+      const double reach = std::hypot(r.w, r.h) / 2;  // turned any way about its centre
+      const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
+      lo = {std::min(lo.x, cx - reach), std::min(lo.y, cy - reach)};
+      hi = {std::max(hi.x, cx + reach), std::max(hi.y, cy + reach)};
+    }
+    const double margin = 2 + (o.strokeWidth + o.fontSize / 2) * screen.scale();
+    const PixelBox reach{static_cast<int>(std::floor(lo.x - margin)), static_cast<int>(std::floor(lo.y - margin)),
+                         static_cast<int>(std::ceil(hi.x + margin)), static_cast<int>(std::ceil(hi.y + margin))};
+    if (std::any_of(covers.begin(), covers.end(), [&](const PixelBox& c) { return c.contains(reach); })) {
+      covered[i] = true;
+      continue;
+    }
+    if (const std::optional<PixelBox> cover = opaqueCover(item)) {
+      const double pixels = static_cast<double>(cover->maxX - cover->minX) * (cover->maxY - cover->minY);
+      if (pixels >= kCoverShare * screenPixels) covers.push_back(*cover);
+    }
+  }
+  return covered;
+}
+
+std::optional<PixelBox> Canvas::opaqueCover(const DrawItem& item) {
+  const DisplayObject& o = *item.object;
+  if (o.type() != ObjectType::Image || o.blend != BlendMode::Normal || byte(item.alpha) != 255) return std::nullopt;
+  const Affine device = deviceTransform(item);
+  if (std::abs(device.angle()) >= 1e-9) return std::nullopt;
+  const Picture* pic = picture(o.file, o.exposure);
+  if (!pic || !pic->opaque) return std::nullopt;
+  // The pixels wholly inside the copy, less one at the far edges, which a renderer that cuts the
+  // copy to whole pixels may leave out.
+  const SDL_FRect r = imageRect(item, device);
+  const Screen& screen = engine_.screen();
+  PixelBox cover{std::max(0, static_cast<int>(std::ceil(r.x))), std::max(0, static_cast<int>(std::ceil(r.y))),
+                 std::min(screen.pixelWidth(), static_cast<int>(std::floor(r.x + r.w)) - 1),
+                 std::min(screen.pixelHeight(), static_cast<int>(std::floor(r.y + r.h)) - 1)};
+  if (item.clip) {
+    const Point a = screen.toDevice({item.clip->minX, item.clip->minY});
+    const Point b = screen.toDevice({item.clip->maxX, item.clip->maxY});
+    cover = {std::max(cover.minX, static_cast<int>(std::ceil(a.x))), std::max(cover.minY, static_cast<int>(std::ceil(a.y))),
+             std::min(cover.maxX, static_cast<int>(std::floor(b.x))), std::min(cover.maxY, static_cast<int>(std::floor(b.y)))};
+  }
+  if (cover.empty()) return std::nullopt;
+  return cover;
+}
+
+void Canvas::keepCovered(const DrawItem& item) {
+  const DisplayObject& o = *item.object;
+  if (o.type() != ObjectType::Image) return;
+  const auto key = std::make_pair(o.file, static_cast<int>(std::lround(o.exposure * 100)));
+  if (auto it = pictures_.find(key); it != pictures_.end()) it->second.lastUse = frameNumber_;
 }
 
 bool Canvas::offScreen(const DrawItem& item) const {
@@ -309,6 +474,17 @@ bool Canvas::offScreen(const DrawItem& item) const {
 }
 
 void Canvas::trimCache() { makeRoom(0, std::nullopt); }
+
+void Canvas::returnMemory(const std::function<bool()>& haveTime) {
+  if (!memoryToReturn_ || !haveTime()) return;
+  memoryToReturn_ = false;
+#ifdef __GLIBC__
+  // The C library keeps the pages of freed pictures for the next ones, but a picture of another
+  // size rarely fits the hole another left, and the pages stay the game's; handed back between
+  // frames they cost the next picture a fresh page only.
+  malloc_trim(0);
+#endif
+}
 
 std::optional<std::size_t> Canvas::wantedRank(const std::pair<std::string, int>& key) const {
   if (key.second != 0) return std::nullopt;
@@ -356,7 +532,9 @@ bool Canvas::makeRoom(std::size_t bytes, std::optional<std::size_t> forRank) {
 
 void Canvas::evict(std::map<std::pair<std::string, int>, Picture>::iterator it) {
   Picture& p = it->second;
-  cachedBytes_ -= bytesOf(p);
+  const std::size_t bytes = bytesOf(p);
+  cachedBytes_ -= bytes;
+  if (bytes >= kReturnedBytes) memoryToReturn_ = true;
   if (p.forMultiply && p.forMultiply != p.texture) SDL_DestroyTexture(p.forMultiply);
   SDL_DestroyTexture(p.texture);
   pictures_.erase(it);
@@ -374,6 +552,12 @@ std::vector<std::string> Canvas::takeReadyAhead() {
   return out;
 }
 
+std::vector<std::string> Canvas::takeTextsRendered() {
+  std::vector<std::string> out;
+  out.swap(textsRendered_);
+  return out;
+}
+
 // ---- decoding ahead ----
 
 // One picture at a time on the decoding thread: decoded pixels wait for the next idle step to be
@@ -382,12 +566,7 @@ std::vector<std::string> Canvas::takeReadyAhead() {
 constexpr std::size_t kAheadInFlight = 1;
 
 void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
-#ifdef __EMSCRIPTEN__
-  // The page has no threads to decode on; the browser fetches and decodes the pictures wanted
-  // next its own way (Engine::picturesWanted).
-  (void)haveTime;
-  return;
-#endif
+  returnMemory(haveTime);
   const std::vector<std::string>& wanted = engine_.picturesWanted();
   if (wanted != wanted_) {
     wanted_ = wanted;
@@ -400,6 +579,18 @@ void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
     if (!done) break;
     admit(std::move(*done));
   }
+  // The texts the next scene shows at first are rendered too, one each time there is time: the
+  // font's rendering is a good part of a first frame that has its pictures.
+  for (const TextLook& t : engine_.textsWanted()) {
+    if (!haveTime()) break;
+    int w = 0, h = 0;
+    textTexture(t.text, textPixels(t.fontSize), t.fill, t.blend == BlendMode::Multiply, &w, &h, /*ahead=*/true);
+  }
+#ifdef __EMSCRIPTEN__
+  // The page has no threads to decode on: pictures are decoded ahead only by the browser's
+  // decoder, when the page gives one (useDecoder).
+  if (!decoder_) return;
+#endif
   for (const std::string& file : wanted_) {
     if (decoder_ && decoder_->pendingCount() >= kAheadInFlight) break;
     if (notAhead_.count(file) || pictures_.count({file, 0}) || (decoder_ && decoder_->pending(file))) continue;
@@ -408,7 +599,7 @@ void Canvas::decodeAhead(const std::function<bool()>& haveTime) {
       notAhead_.insert(file);  // drawing it says it is missing
       continue;
     }
-    if (!decoder_) decoder_ = std::make_unique<PictureDecoder>();
+    if (!decoder_) decoder_ = std::make_unique<DecodingThread>(opaqueFormat_);
     decoder_->request(file, path);
   }
 }
@@ -429,7 +620,7 @@ void Canvas::admit(PictureDecoder::Decoded done) {
     SDL_FreeSurface(done.surface);
     return;
   }
-  Picture pic = upload(done.surface);
+  Picture pic = upload(done.surface, done.opaque, engine_.backdropFor(done.file));
   if (!pic.texture) return;
   pic.ahead = true;
   pictures_[key] = pic;
@@ -444,10 +635,24 @@ void Canvas::finishDecodingAhead() {
   }
 }
 
-void Canvas::drawItem(const DrawItem& item) {
+Affine Canvas::deviceTransform(const DrawItem& item) const {
   const Screen& screen = engine_.screen();
   const Affine toDevice{screen.scale(), 0, 0, screen.scale(), screen.offsetX(), screen.offsetY()};
-  const Affine device = toDevice * item.transform;
+  return toDevice * item.transform;
+}
+
+SDL_FRect Canvas::imageRect(const DrawItem& item, const Affine& device) const {
+  const DisplayObject& o = *item.object;
+  const double scale = engine_.screen().scale();
+  const Point c = device.apply({0, 0});
+  const double w = o.width * scale, h = o.height * scale;
+  return {static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2), static_cast<float>(w),
+          static_cast<float>(h)};
+}
+
+void Canvas::drawItem(const DrawItem& item) {
+  const Screen& screen = engine_.screen();
+  const Affine device = deviceTransform(item);
   if (item.clip) {
     const Point a = screen.toDevice({item.clip->minX, item.clip->minY});
     const Point b = screen.toDevice({item.clip->maxX, item.clip->maxY});
@@ -471,11 +676,7 @@ void Canvas::drawImage(const DrawItem& item, const Affine& device) {
     drawPlaceholder(device, o.width, o.height);
     return;
   }
-  const double scale = engine_.screen().scale();
-  const Point c = device.apply({0, 0});
-  const double w = o.width * scale, h = o.height * scale;
-  const SDL_FRect dst{static_cast<float>(c.x - w / 2), static_cast<float>(c.y - h / 2),
-                      static_cast<float>(w), static_cast<float>(h)};
+  const SDL_FRect dst = imageRect(item, device);
   // An opaque picture drawn whole needs no blending, which the software renderer does slowly.
   const bool copy = pic->opaque && o.blend == BlendMode::Normal && byte(item.alpha) == 255;
   // Multiplying, the colours carry the alpha (the picture's own, and the object's through the
@@ -497,10 +698,9 @@ void Canvas::drawImage(const DrawItem& item, const Affine& device) {
 
 void Canvas::drawText(const DrawItem& item, const Affine& device) {
   const DisplayObject& o = *item.object;
-  const double scale = engine_.screen().scale();
-  const int px = std::max(1, static_cast<int>(std::lround(o.fontSize * scale)));
   int tw = 0, th = 0;
-  SDL_Texture* tex = textTexture(o, px, &tw, &th);
+  SDL_Texture* tex = textTexture(o.text, textPixels(o.fontSize), o.fill.value_or(Color{1, 1, 1, 1}),
+                                 o.blend == BlendMode::Multiply, &tw, &th);
   if (!tex) return;
   const Point c = device.apply({0, 0});
   const SDL_FRect dst{static_cast<float>(c.x - tw / 2.0), static_cast<float>(c.y - th / 2.0),

@@ -173,19 +173,27 @@ const std::vector<std::string>& Engine::picturesWanted() {
   if (wantedResolved_) return wanted_;
   wantedResolved_ = true;
   wanted_.clear();
+  textsWanted_.clear();
   if (!config_.decodeAhead) return wanted_;
   auto add = [this](const std::vector<std::string>& files) {
     for (const std::string& f : files) {
       if (std::find(wanted_.begin(), wanted_.end(), f) == wanted_.end()) wanted_.push_back(f);
     }
   };
-  // A scene comes on screen with its backdrop: its own, or the one behind every scene.
+  // A scene comes on screen with its backdrop, its own or the one behind every scene, which its
+  // first frame draws before anything else.
+  wantedBackdrops_.clear();
   auto firstOf = [&](Scene& scene) {
-    add(scene.pictures().first);
     if (scene.backdrop()) {
+      wantedBackdrops_.push_back(*scene.backdrop());
       add({scene.backdrop()->file});
     } else if (backdrop_) {
       add({backdrop_->file});
+    }
+    const ScenePictures p = scene.pictures();
+    add(p.first);
+    for (const TextLook& t : p.texts) {
+      if (std::find(textsWanted_.begin(), textsWanted_.end(), t) == textsWanted_.end()) textsWanted_.push_back(t);
     }
   };
   for (const std::string& name : upcoming_.scenes) {
@@ -560,6 +568,15 @@ std::string Engine::resolvePicture(const std::string& file) const {
 const Backdrop* Engine::backdrop() const {
   if (const Scene* s = scenes_.current(); s && s->backdrop()) return &*s->backdrop();
   return backdrop_ ? &*backdrop_ : nullptr;
+}
+
+const Backdrop* Engine::backdropFor(const std::string& file) const {
+  if (const Backdrop* now = backdrop(); now && now->file == file) return now;
+  if (backdrop_ && backdrop_->file == file) return &*backdrop_;
+  for (const Backdrop& b : wantedBackdrops_) {
+    if (b.file == file) return &b;
+  }
+  return nullptr;
 }
 
 // ---- the state entry ----

@@ -98,6 +98,9 @@ class Engine {
   void setBackdrop(std::optional<Backdrop> backdrop) { backdrop_ = std::move(backdrop); }
   // What is drawn behind the frame now: the current scene's own backdrop, else the game's.
   const Backdrop* backdrop() const;
+  // The backdrop drawn from this picture file: the one behind the frame now, the game's, or that
+  // of a scene whose pictures are wanted next. None when the file is no backdrop.
+  const Backdrop* backdropFor(const std::string& file) const;
 
   // ---- time ----
   std::int64_t now() const { return now_; }
@@ -125,6 +128,9 @@ class Engine {
   // touch that said it). Empty when decoding ahead is off. The canvas decodes from it; a backend
   // that fetches and decodes pictures its own way (the browser's) reads the same list.
   const std::vector<std::string>& picturesWanted();
+  // The texts the scenes coming next show as they come on screen, as picturesWanted last found
+  // them: the canvas renders them ahead as well.
+  const std::vector<TextLook>& textsWanted() const { return textsWanted_; }
   // While a scene is asked for its pictures on a copy that is never shown: animations and timers
   // started then do nothing.
   bool previewing() const { return previewing_; }
@@ -232,6 +238,8 @@ class Engine {
   bool backDownSwallowed_ = false;
   Upcoming upcoming_;
   std::vector<std::string> wanted_;
+  std::vector<TextLook> textsWanted_;
+  std::vector<Backdrop> wantedBackdrops_;  // of the scenes named in upcoming_
   bool wantedResolved_ = true;
   bool previewing_ = false;
 };

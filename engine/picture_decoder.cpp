@@ -9,7 +9,19 @@
 
 namespace engine {
 
-PictureDecoder::~PictureDecoder() {
+bool opaqueSurface(const SDL_Surface* surface) {
+  return !SDL_ISPIXELFORMAT_ALPHA(surface->format->format) && !surface->format->palette;
+}
+
+SDL_Surface* inFormat(SDL_Surface* surface, std::uint32_t format) {
+  if (!format || surface->format->format == format) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+  if (!converted) return surface;
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
+DecodingThread::~DecodingThread() {
   {
     std::lock_guard lock(mutex_);
     stop_ = true;
@@ -21,7 +33,7 @@ PictureDecoder::~PictureDecoder() {
   }
 }
 
-void PictureDecoder::request(const std::string& file, const std::string& path) {
+void DecodingThread::request(const std::string& file, const std::string& path) {
   {
     std::lock_guard lock(mutex_);
     if (!pending_.insert(file).second) return;
@@ -39,17 +51,17 @@ void PictureDecoder::request(const std::string& file, const std::string& path) {
   wake_.notify_one();
 }
 
-bool PictureDecoder::pending(const std::string& file) const {
+bool DecodingThread::pending(const std::string& file) const {
   std::lock_guard lock(mutex_);
   return pending_.count(file) != 0;
 }
 
-std::size_t PictureDecoder::pendingCount() const {
+std::size_t DecodingThread::pendingCount() const {
   std::lock_guard lock(mutex_);
   return pending_.size();
 }
 
-std::optional<PictureDecoder::Decoded> PictureDecoder::take() {
+std::optional<PictureDecoder::Decoded> DecodingThread::take() {
   std::lock_guard lock(mutex_);
   if (finished_.empty()) return std::nullopt;
   Decoded d = finished_.front();
@@ -58,12 +70,12 @@ std::optional<PictureDecoder::Decoded> PictureDecoder::take() {
   return d;
 }
 
-void PictureDecoder::finish() {
+void DecodingThread::finish() {
   std::unique_lock lock(mutex_);
   idle_.wait(lock, [this] { return queue_.empty() && !decoding_; });
 }
 
-void PictureDecoder::run() {
+void DecodingThread::run() {
   // Below the event thread: on one core it decodes only while the game has nothing to do.
   SDL_SetThreadPriority(SDL_THREAD_PRIORITY_LOW);
   std::unique_lock lock(mutex_);
@@ -75,9 +87,11 @@ void PictureDecoder::run() {
     decoding_ = true;
     lock.unlock();
     SDL_Surface* surface = IMG_Load(path.c_str());
+    const bool opaque = surface && opaqueSurface(surface);
+    if (opaque) surface = inFormat(surface, opaqueFormat_);
     lock.lock();
     decoding_ = false;
-    finished_.push_back({file, surface});
+    finished_.push_back({file, surface, opaque});
     if (queue_.empty()) idle_.notify_all();
   }
 }

@@ -12,6 +12,8 @@ void listPictures(const Group& group, bool shown, ScenePictures& out) {
       listPictures(static_cast<const Group&>(*o), seen, out);
     } else if (o->type() == ObjectType::Image && !o->file.empty()) {
       (seen ? out.first : out.later).push_back(o->file);
+    } else if (o->type() == ObjectType::Text && seen && !o->text.empty()) {
+      out.texts.push_back({o->text, o->fontSize, o->fill.value_or(Color{1, 1, 1, 1}), o->blend});
     }
   }
 }

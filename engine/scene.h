@@ -17,11 +17,21 @@ namespace engine {
 
 class Engine;
 
+// A text as it is drawn: what the canvas needs to render it before it is shown.
+struct TextLook {
+  std::string text;
+  double fontSize = 0;  // content units
+  Color fill = {1, 1, 1, 1};
+  BlendMode blend = BlendMode::Normal;
+  bool operator==(const TextLook&) const = default;
+};
+
 // The pictures a scene shows as it comes on screen, and those it may show later (hidden views,
-// props), as the game names the files.
+// props), as the game names the files; and the texts it shows as it comes on screen.
 struct ScenePictures {
   std::vector<std::string> first;
   std::vector<std::string> later;
+  std::vector<TextLook> texts;
 };
 
 class Scene {

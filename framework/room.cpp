@@ -55,12 +55,14 @@ void Room::destroy() { inputEnabled_ = false; }
 // A copy of a room that is never shown answers from its own art: it builds its objects into its
 // own group, which nothing ever draws, and lists them. What building touches beyond the room (the
 // exit view in the shared state, the animations' stash) is put back as it was, so the room on
-// screen goes on as if nothing had happened; the engine starts no animation for the copy.
+// screen goes on as if nothing had happened; the engine starts no animation for the copy. It is
+// built as it will be entered, with its own level in play (the level label reads it).
 engine::ScenePictures Room::pictures() {
   if (!view().children().empty()) return Scene::pictures();
   const Globals shared = globals();
   const TransitionStash transitions = transitionStash();
   const TimerStash timers = timerStash();
+  globals().levelInPlay = level();
   build();
   engine::ScenePictures out = Scene::pictures();
   engine::clearHandlers(view());

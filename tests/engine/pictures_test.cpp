@@ -175,6 +175,47 @@ TEST(Pictures, WantedPicturesAreDecodedAheadAndReadyWhenShown) {
   }
 }
 
+// The texts a scene coming next shows at first are rendered between frames with its pictures, in
+// the look they are drawn in (size, colour, multiplied or not): its first frame renders none. A
+// text it shows later is rendered as it is drawn.
+TEST(Pictures, TheNextScenesFirstTextsAreRenderedAhead) {
+  PictureFolder folder;
+  EngineConfig config = folder.config();
+  config.assetsRoot = ASSETS_ROOT;  // the game's font
+  HeadlessBackend backend;
+  Engine eng(config, backend);
+  ObjectPtr later;
+  eng.scenes().registerScene("one", [] { return std::make_unique<Scene>(); });
+  eng.scenes().registerScene("two", [&] {
+    auto s = std::make_unique<Scene>();
+    s->insert(makeText("Level 2", 160, 40, 15));
+    s->insert(makeText("Level 2", 160, 80, 20, {1, 0, 0, 1}));
+    auto dim = makeText("shade", 160, 120, 15, {0.5, 0.5, 0.5, 1});
+    dim->blend = BlendMode::Multiply;
+    s->insert(dim);
+    later = makeText("found it", 160, 200, 15);
+    later->visible = false;
+    s->insert(later);
+    return s;
+  });
+  eng.gotoScene("one");
+  eng.scenes().flush();
+  eng.expectNext({.scenes = {"two"}});
+  HeadlessHost host(eng);
+  host.render();
+  host.canvas().finishDecodingAhead();
+  EXPECT_EQ(eng.textsWanted().size(), 3u) << "the two looks of one text, and the multiplied one";
+  EXPECT_TRUE(host.canvas().takeTextsRendered().empty());
+
+  eng.gotoScene("two");
+  eng.scenes().flush();
+  host.render();
+  EXPECT_TRUE(host.canvas().takeTextsRendered().empty()) << "every text of the first frame was ready";
+  later->visible = true;
+  host.render();
+  EXPECT_EQ(host.canvas().takeTextsRendered(), std::vector<std::string>{"found it"});
+}
+
 // Within the budget: a picture decoded ahead takes room from pictures drawn before, not from the
 // screen nor from more urgent ones (beyond that it waits); a frame that needs room takes it from
 // what was decoded ahead and not drawn first, the least urgent first.

@@ -124,15 +124,17 @@ test('the rating alert of the 202nd menu is the page\'s dialog, and "Later" star
   }
 });
 
-test('the browser draws the menu and a room as the headless game does', TIMEOUT, async () => {
+// The room is entered after a second on the level select, which wants its pictures next: the
+// browser has decoded them ahead, and they are drawn as the headless game decodes them.
+test('the browser draws the menu and a room as the headless game does, the room decoded ahead by the browser', TIMEOUT, async () => {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'roomescape-frames-'));
   const { context, page, game } = await visitor();
   try {
     const w = PHONE.width * PHONE.deviceScaleFactor;
     const h = PHONE.height * PHONE.deviceScaleFactor;
     const script = path.join(scratch, 'frames.script');
-    fs.writeFileSync(script, ['wait 2000', `shot ${scratch}/menu.png`, 'tap 160 260', 'tap 55 135', 'wait 2000',
-      `shot ${scratch}/room.png`, ''].join('\n'));
+    fs.writeFileSync(script, ['wait 2000', `shot ${scratch}/menu.png`, 'tap 160 260', 'wait 1000', 'tap 55 135',
+      'wait 2000', `shot ${scratch}/room.png`, ''].join('\n'));
     execFileSync(path.join(desktopBuild, 'roomescape'), ['--headless', '--screen', `${w}x${h}`, '--script', script,
       '--data-dir', path.join(scratch, 'data'), '--assets', desktopBuild], { stdio: ['ignore', 'ignore', 'inherit'] });
 
@@ -140,7 +142,10 @@ test('the browser draws the menu and a room as the headless game does', TIMEOUT,
     await game.waitFor({ event: 'scene', name: 'menu' });
     await sleep(2000);
     const menu = await page.screenshot({ type: 'png' });
-    await game.play('tap 160 260\ntap 55 135\n#> {"event":"scene","name":"level1"}\nwait 2000');
+    await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\nwait 1000');
+    const ahead = await page.evaluate(() => (Module.pictures ? Module.pictures.decoded : []));
+    assert.ok(ahead.some((f) => /rooms\/room1\/room_1_closed@2x\.jpg$/.test(f)), `the browser decoded ahead: ${ahead.join(', ')}`);
+    await game.play('tap 55 135\n#> {"event":"scene","name":"level1"}\nwait 2000');
     const room = await page.screenshot({ type: 'png' });
 
     for (const [name, shot] of [['menu', menu], ['room', room]]) {

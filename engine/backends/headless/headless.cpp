@@ -61,7 +61,7 @@ bool HeadlessHost::ensureRenderer() {
     std::fprintf(stderr, "roomescape: cannot make a software renderer: %s\n", SDL_GetError());
     return false;
   }
-  canvas_ = std::make_unique<Canvas>(renderer_, engine_);
+  canvas_ = std::make_unique<Canvas>(renderer_, engine_, surface_->format->format);
   return true;
 }
 

@@ -152,7 +152,7 @@ PixelSize GameWindow::pixelSize() const {
 
 void GameWindow::attach(Engine& engine) {
   engine_ = &engine;
-  canvas_ = std::make_unique<Canvas>(renderer_, engine);
+  makeCanvas();
   follow();
 }
 
@@ -175,7 +175,17 @@ void GameWindow::follow() {
 void GameWindow::renewCanvas() {
   if (!engine_) return;
   canvas_.reset();
+  makeCanvas();
+}
+
+void GameWindow::makeCanvas() {
   canvas_ = std::make_unique<Canvas>(renderer_, *engine_);
+  if (makeDecoder_) canvas_->useDecoder(makeDecoder_());
+}
+
+void GameWindow::setPictureDecoder(std::function<std::unique_ptr<PictureDecoder>()> make) {
+  makeDecoder_ = std::move(make);
+  if (canvas_ && makeDecoder_) canvas_->useDecoder(makeDecoder_());
 }
 
 void GameWindow::draw() {

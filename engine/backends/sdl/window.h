@@ -17,6 +17,7 @@
 namespace engine {
 
 class Canvas;
+class PictureDecoder;
 class SdlBackend;
 
 // Opens the window and runs the game until it is closed; with a script, feeds its commands
@@ -59,6 +60,9 @@ class GameWindow {
   void draw();
   // Between frames: see Canvas::decodeAhead.
   void decodeAhead(const std::function<bool()>& haveTime);
+  // Each canvas from now on decodes ahead with a decoder `make` gives (the browser's) instead of
+  // a thread of its own.
+  void setPictureDecoder(std::function<std::unique_ptr<PictureDecoder>()> make);
   // Draws the frame and writes it to a PNG file at the renderer's size.
   bool shot(const std::string& file);
 
@@ -67,8 +71,11 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
+  void makeCanvas();
+
   Engine* engine_ = nullptr;
   std::unique_ptr<Canvas> canvas_;
+  std::function<std::unique_ptr<PictureDecoder>()> makeDecoder_;
 };
 
 // The event loop: input to the engine, frames at 30 per second (sleeping in between), alerts

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/backends/sdl/window.h"
+#include "engine/backends/web/browser_decoder.h"
 #include "engine/backends/web/page.h"
 #include "engine/backends/web/user_agent.h"
 #include "engine/backends/web/web_backend.h"
@@ -28,6 +29,10 @@ std::deque<AlertAnswer>& alertAnswers() {
   static std::deque<AlertAnswer> answers;
   return answers;
 }
+
+// Pictures decoded ahead are uploaded while a browser frame has used less than this (a browser
+// frame at 60 per second is 16.7 ms; a picture's upload takes a few).
+constexpr double kAheadWithinMs = 8;
 
 // The game in the page, from the first frame to the page's end. The browser calls frame() on
 // each of its animation frames; the engine's own 30 fps clock runs inside.
@@ -117,6 +122,8 @@ void BrowserGame::startGame() {
   engine_ = std::make_unique<Engine>(config_, *backend_);
   backend_->serve(*engine_);
   if (web_log_wanted()) engine_->log().writeTo(stdout);
+  // Pictures wanted next are decoded by the browser, off the page's thread, where it can.
+  window_->setPictureDecoder([] { return BrowserDecoder::make(); });
   window_->attach(*engine_);
   start_(*engine_);
   // The game starts at 0 on the engine's clock, now.
@@ -126,6 +133,7 @@ void BrowserGame::startGame() {
 }
 
 void BrowserGame::frame() {
+  const double frameStart = emscripten_get_now();
   if (phase_ == Phase::Loading) {
     // Settings are read from the browser's storage, and the menu's pictures are in, before the
     // game starts: a first run is never taken for a lost file.
@@ -173,6 +181,9 @@ void BrowserGame::frame() {
       web_first_frame();
     }
   }
+  // The rest of the browser's frame: pictures the browser has decoded ahead are uploaded, one
+  // each time, while the frame has used little of its time.
+  window_->decodeAhead([frameStart] { return emscripten_get_now() - frameStart < kAheadWithinMs; });
 }
 
 // The scene on screen has its pictures; while they are being fetched the game holds still (no
