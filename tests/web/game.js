@@ -16,6 +16,8 @@ export function toPage(x, y, viewport = PHONE) {
 }
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Sleeps until `ms` after `start` (performance.now()): the time a touch takes to send counts.
+const sleepUntil = (start, ms) => sleep(start + ms - performance.now());
 
 export class Game {
   constructor(page) {
@@ -65,8 +67,10 @@ export class Game {
     if (found) return found;
     return new Promise((resolve, reject) => {
       const timer = setTimeout(() => {
+        // The log since the wait began (its last lines: a whole game's log would bury the fault).
+        const log = this.events.slice(since).slice(-40);
         reject(new Error(`no event ${JSON.stringify(fields)} within ${timeout} ms; the log: ` +
-          this.events.map((e) => JSON.stringify(e)).join('\n')));
+          log.map((e) => JSON.stringify(e)).join('\n')));
       }, timeout);
       this.waiters.push((event) => {
         if (!Object.entries(fields).every(([k, v]) => JSON.stringify(event[k]) === JSON.stringify(v))) return false;
@@ -79,13 +83,11 @@ export class Game {
 
   // A quick touch of a finger, as the script's `tap` gives it: down, 50 ms, up, then 50 ms.
   async tap(x, y) {
-    const p = toPage(x, y);
-    const session = await this.session();
-    const point = [{ x: p.x, y: p.y, id: 0, radiusX: 1, radiusY: 1, force: 1 }];
-    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: point });
-    await sleep(50);
-    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    await sleep(50);
+    const start = performance.now();
+    await this.touchPoint('touchStart', x, y);
+    await sleepUntil(start, 50);
+    await this.touchPoint('touchEnd', x, y);
+    await sleepUntil(start, 100);
   }
 
   // A click of the mouse, the desktop's finger.
@@ -105,29 +107,77 @@ export class Game {
     await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
   }
 
-  // The input lines of a scenario script (tap, wait, back), played with real touches. Its
-  // expectations "#> {...}" are waited for in order, and a room's pictures with its scene.
-  async play(script) {
-    let since = this.events.length;
-    for (const raw of script.split('\n')) {
-      const line = raw.trim();
-      if (line.startsWith('#> ')) {
-        const fields = JSON.parse(line.slice(3));
-        const event = await this.waitFor(fields, { since });
-        since = this.events.indexOf(event) + 1;
-        if (event.event === 'scene') {
-          await this.page.waitForFunction((name) => Module.page.sceneReady(name), { polling: 20 }, event.name);
-        }
-        continue;
-      }
-      if (!line || line.startsWith('#')) continue;
-      const [command, ...args] = line.split(/\s+/);
-      const n = args.map(Number);
-      if (command === 'tap') await this.tap(n[0], n[1]);
-      else if (command === 'wait') await sleep(n[0]);
-      else if (command === 'back') await this.back();
-      else if (command !== 'state') throw new Error('the browser tests do not play "' + line + '"');
+  // A finger down, moved and lifted, as the script's `press`, `move` and `release` give them.
+  async touchPoint(type, x, y) {
+    const session = await this.session();
+    const p = toPage(x, y);
+    const points = type === 'touchEnd' ? [] : [{ x: p.x, y: p.y, id: 0, radiusX: 1, radiusY: 1, force: 1 }];
+    await session.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  }
+
+  // The script's `drag`: down at the first point, moved in steps of at most 5 units 16 ms apart,
+  // lifted at the second.
+  async drag(x1, y1, x2, y2) {
+    const steps = Math.max(1, Math.ceil(Math.hypot(x2 - x1, y2 - y1) / 5));
+    const start = performance.now();
+    await this.touchPoint('touchStart', x1, y1);
+    for (let i = 1; i <= steps; i++) {
+      await sleepUntil(start, 16 * i);
+      await this.touchPoint('touchMove', x1 + ((x2 - x1) * i) / steps, y1 + ((y2 - y1) * i) / steps);
     }
+    await this.touchPoint('touchEnd', x2, y2);
+  }
+
+  // Answers the topmost open alert, the page's dialog, with its button `n` (from 1).
+  async answer(n) {
+    const dialog = await this.page.waitForSelector('.dialog-shade:last-child .dialog', { timeout: 20000 });
+    const button = await dialog.$(`button:nth-child(${n})`);
+    if (!button) throw new Error(`the dialog has no button ${n}`);
+    await this.touch(button);
+  }
+
+  // The input lines of a scenario script (tap, press, move, release, drag, wait, back, answer),
+  // played with real touches. Its expectations "#> {...}" are waited for in order, and
+  // a room's pictures with its scene. What the page cannot replay is passed over: `state` and the
+  // lines that check what it printed, `shot`, and the other check lines.
+  // `where` names the script in a failure, `firstLine` the number of its first line there.
+  async play(script, { where = 'the script', firstLine = 1 } = {}) {
+    let since = this.events.length;
+    const lines = script.split('\n');
+    for (let i = 0; i < lines.length; i++) {
+      try {
+        since = await this.step(lines[i].trim(), since);
+      } catch (error) {
+        error.message = `${where}, line ${firstLine + i} "${lines[i].trim()}": ${error.message}`;
+        throw error;
+      }
+    }
+  }
+
+  // One line of a script; `since` is where the log is read from, returned past what it matched.
+  async step(line, since) {
+    if (line.startsWith('#> ')) {
+      const fields = JSON.parse(line.slice(3));
+      if (fields.event === 'state') return since;
+      const event = await this.waitFor(fields, { since });
+      if (event.event === 'scene') {
+        await this.page.waitForFunction((name) => Module.page.sceneReady(name), { polling: 20 }, event.name);
+      }
+      return this.events.indexOf(event) + 1;
+    }
+    if (!line || line.startsWith('#')) return since;
+    const [command, ...args] = line.split(/\s+/);
+    const n = args.map(Number);
+    if (command === 'tap') await this.tap(n[0], n[1]);
+    else if (command === 'press') await this.touchPoint('touchStart', n[0], n[1]);
+    else if (command === 'move') await this.touchPoint('touchMove', n[0], n[1]);
+    else if (command === 'release') await this.touchPoint('touchEnd', n[0], n[1]);
+    else if (command === 'drag') await this.drag(n[0], n[1], n[2], n[3]);
+    else if (command === 'wait') await sleep(n[0]);
+    else if (command === 'back') await this.back();
+    else if (command === 'answer') await this.answer(n[0]);
+    else if (command !== 'state' && command !== 'shot') throw new Error('the browser tests do not play "' + line + '"');
+    return since;
   }
 
   async session() {
