@@ -137,9 +137,9 @@ export class Game {
   }
 
   // The input lines of a scenario script (tap, press, move, release, drag, wait, back, answer),
-  // played with real touches. Its expectations "#> {...}" are waited for in order, and
-  // a room's pictures with its scene. What the page cannot replay is passed over: `state` and the
-  // lines that check what it printed, `shot`, and the other check lines.
+  // played with real touches. Its expectations "#> {...}" are waited for in order, and a room's
+  // pictures with its scene. What the page cannot replay is passed over: `state` and the `state`
+  // entries it would print, `shot`, and the other check lines (#drawn, #notdrawn, #no, ...).
   // `where` names the script in a failure, `firstLine` the number of its first line there.
   async play(script, { where = 'the script', firstLine = 1 } = {}) {
     let since = this.events.length;

@@ -87,9 +87,12 @@ test('every room from level 1 to the menu after level 50 is played through, the 
       }
     }
 
-    // The last room's door leads to the menu with the rating alert over it, as the page's dialog.
+    // The last room's door leads to the menu with the rating alert over it, as the page's dialog,
+    // which a touch answers.
     const dialog = await page.waitForSelector('.dialog');
     assert.equal(await dialog.$eval('h2', (h) => h.textContent), 'Rate our game');
+    await game.play('answer 2\n#> {"event":"answer","button":2}', { where: 'the rating alert after level 50' });
+    assert.equal(await page.$('.dialog'), null, 'the dialog is gone once answered');
     assert.equal((await game.settings()).lastLevelOpened, LEVELS);
     assert.deepEqual(game.problems, []);
   } finally {
