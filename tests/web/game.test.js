@@ -7,42 +7,21 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch, PHONE } from './browser.js';
-import { Game, toPage } from './game.js';
+import { PHONE } from './browser.js';
+import { servedSite, siteDir } from './fixture.js';
+import { toPage } from './game.js';
 import { comparePictures } from './pictures.js';
-import { SiteServer } from './site_server.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const siteDir = process.env.ROOMESCAPE_SITE || path.join(root, 'build-web/site');
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const desktopBuild = process.env.ROOMESCAPE_BUILD || path.join(root, 'build');
 const scenario = (name) => fs.readFileSync(path.join(root, 'tests/scenarios', name + '.script'), 'utf8');
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let browser;
-let server;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(siteDir, 'game.wasm')), `no site in ${siteDir}: ./web build makes it`);
-  server = await new SiteServer(siteDir).start();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
-
-// A new visitor: a browser profile of its own (empty storage, no service worker yet).
-async function visitor() {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(PHONE);
-  return { context, page, game: new Game(page) };
-}
+const site = servedSite();
+const visitor = site.visitor;
 
 // Writes a settings file into the game's storage, as a save would leave it.
 async function giveSettings(page, settings) {
@@ -57,7 +36,7 @@ const TIMEOUT = { timeout: 180000 };
 test('the menu, the level select and level 1 played by touches open level 2, kept over a reload', TIMEOUT, async () => {
   const { context, game } = await visitor();
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await game.play(scenario('rooms/level1_solve'));
     assert.equal((await game.settings()).lastLevelOpened, 2);
@@ -73,7 +52,7 @@ test('the menu, the level select and level 1 played by touches open level 2, kep
 
     // This phone's screen asks for the @2x pictures: no others were downloaded.
     const sizes = JSON.parse(fs.readFileSync(path.join(siteDir, 'site.json'), 'utf8')).sizes;
-    const pictures = server.requests.filter((r) => /^\/assets\/.*\.(png|jpg)$/.test(r));
+    const pictures = site.server.requests.filter((r) => /^\/assets\/.*\.(png|jpg)$/.test(r));
     assert.ok(pictures.length > 0);
     const others = pictures.filter((r) => !r.includes('@2x.') && r.slice(1).replace(/\.(png|jpg)$/, '@2x.$1') in sizes);
     assert.deepEqual(others.concat(pictures.filter((r) => r.includes('@4x.'))), []);
@@ -85,7 +64,7 @@ test('the menu, the level select and level 1 played by touches open level 2, kep
 test('the rating alert of the 202nd menu is the page\'s dialog, and "Later" starts the count again', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await giveSettings(page, { ...(await game.settings()), ratedUsCount: 199 });
     await game.reload();  // the 200th showing
@@ -138,7 +117,7 @@ test('the browser draws the menu and a room as the headless game does, the room 
     execFileSync(path.join(desktopBuild, 'roomescape'), ['--headless', '--screen', `${w}x${h}`, '--script', script,
       '--data-dir', path.join(scratch, 'data'), '--assets', desktopBuild], { stdio: ['ignore', 'ignore', 'inherit'] });
 
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await sleep(2000);
     const menu = await page.screenshot({ type: 'png' });
@@ -177,7 +156,7 @@ test('every text measures in the browser as in the headless game: the menu, the 
     texts: e.objects.filter((o) => o.type === 'text').map((o) => [o.text, o.x, o.y, o.w, o.h]),
   }));
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     const settings = { ...(await game.settings()), lastLevelOpened: 50 };
     await giveSettings(page, settings);
@@ -232,9 +211,9 @@ for (const { way, encodingHost, noUnpacking } of [
   test(`the code, its list and the font come compressed, ${way}`, TIMEOUT, async () => {
     const { context, page, game } = await visitor();
     try {
-      server.gzEncoded = Boolean(encodingHost);
+      site.server.gzEncoded = Boolean(encodingHost);
       if (noUnpacking) await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
-      await game.open(server.url);
+      await game.open(site.server.url);
       await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}');
       assert.deepEqual(game.problems, []);
 
@@ -252,7 +231,7 @@ for (const { way, encodingHost, noUnpacking } of [
       const onSite = crypto.createHash('sha256').update(fs.readFileSync(path.join(siteDir, font))).digest('hex');
       assert.equal(inGame, onSite, 'the game reads the site\'s font, byte for byte');
     } finally {
-      server.gzEncoded = false;
+      site.server.gzEncoded = false;
       await context.close();
     }
   });
@@ -261,13 +240,13 @@ for (const { way, encodingHost, noUnpacking } of [
 test('after one visit the game starts and opens a room with the network cut', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null &&
       Module.page.sceneReady('level1') && Module.page.kept('level1') && Module.page.kept('shared') &&
       Module.page.kept('sounds'), { timeout: 60000, polling: 100 });
 
-    await server.stop();
+    await site.server.stop();
     await page.setOfflineMode(true);
     try {
       await game.reload();
@@ -276,7 +255,7 @@ test('after one visit the game starts and opens a room with the network cut', TI
       assert.deepEqual(await page.evaluate(() => Module.page.missing('level1')), [], "the room's files came from the store");
     } finally {
       await page.setOfflineMode(false);
-      await server.start();
+      await site.server.start();
     }
   } finally {
     await context.close();
@@ -286,7 +265,7 @@ test('after one visit the game starts and opens a room with the network cut', TI
 test('a reload in the middle of a save leaves a whole settings file', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     for (const delay of [0, 1, 3, 8, 15, 30]) {
       const before = await game.settings();
@@ -328,7 +307,7 @@ test('on an Android phone: its sounds, pop-ups as links, the guide in its frame,
     await page.setUserAgent('Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
       'Chrome/126.0.0.0 Mobile Safari/537.36');
     await page.evaluateOnNewDocument(recordLinks);
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'sound', sound: 'music', action: 'play', file: 'assets/audio/music.ogg' });
 
     // Share by e-mail: the alert is the page's dialog, the e-mail a mailto: link.
@@ -381,8 +360,8 @@ test('on an Android phone: its sounds, pop-ups as links, the guide in its frame,
 test('the browser\'s Back is the phone\'s: a room goes to the menu, the menu leaves the page; the mouse plays too', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {
-    await page.goto(server.url + 'manifest.webmanifest');
-    await game.open(server.url);
+    await page.goto(site.server.url + 'manifest.webmanifest');
+    await game.open(site.server.url);
     await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}');
     const since = game.events.length;
     await page.goBack();
@@ -404,8 +383,8 @@ test('a damaged saved file is kept aside, and a picture missing on the server is
   const { context, page, game } = await visitor();
   const gone = '/assets/rooms/room1/room_1_closed@2x.jpg';
   try {
-    server.refused.add(gone);
-    await game.open(server.url);
+    site.server.refused.add(gone);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await page.evaluate(() => new Promise((resolve, reject) => {
       Module.FS.writeFile(Module.storage.folder + '/settings.json', '{"soundOn": tru');
@@ -419,7 +398,7 @@ test('a damaged saved file is kept aside, and a picture missing on the server is
       '\ntap 270 135\n#> {"event":"sound","sound":"touch","action":"play"}');
     assert.deepEqual(await page.evaluate(() => Module.page.missing('level1')), [gone.slice(1)]);
   } finally {
-    server.refused.delete(gone);
+    site.server.refused.delete(gone);
     await context.close();
   }
 });
@@ -431,7 +410,7 @@ test('with its storage refused the game plays on and says so once', TIMEOUT, asy
     await page.evaluateOnNewDocument(() => {
       Object.defineProperty(window, 'indexedDB', { get: () => undefined });
     });
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.play('tap 28 392\n#> {"event":"save","file":"settings.json"}\ntap 28 392\n#> {"event":"save","file":"settings.json"}' +
       '\ntap 160 260\n#> {"event":"scene","name":"levels"}\ntap 55 135\n#> {"event":"scene","name":"level1"}');
     const said = game.console.filter((t) => t.includes('refused its storage'));
@@ -464,7 +443,7 @@ function loudness(page, ms) {
 test('a hidden page is an app in the background: its time stands still and its music stops', TIMEOUT, async () => {
   const { context, page, game } = await visitor();
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.play('tap 160 260\n#> {"event":"scene","name":"levels"}');
     const before = game.find({ event: 'scene', name: 'levels' }).t;
     assert.ok(await loudness(page, 1000) > 0.01, 'the music plays');

@@ -7,16 +7,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
-import { launch, PHONE } from './browser.js';
-import { Game } from './game.js';
-import { SiteServer } from './site_server.js';
+import { servedSite } from './fixture.js';
 
-const here = path.dirname(fileURLToPath(import.meta.url));
-const root = path.resolve(here, '../..');
-const siteDir = process.env.ROOMESCAPE_SITE || path.join(root, 'build-web/site');
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const roomScripts = path.join(root, 'tests/scenarios/rooms');
 
 const LEVELS = 50;
@@ -39,27 +35,12 @@ function roomSteps(n) {
   return { where: `level ${n} (tests/scenarios/rooms/${name})`, script: lines.slice(from + 1, to).join('\n'), firstLine: from + 2 };
 }
 
-let browser;
-let server;
-
-before(async () => {
-  assert.ok(fs.existsSync(path.join(siteDir, 'game.wasm')), `no site in ${siteDir}: ./web build makes it`);
-  server = await new SiteServer(siteDir).start();
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const site = servedSite();
 
 test('every room from level 1 to the menu after level 50 is played through, the progress kept over a reload', { timeout: 900000 }, async () => {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport(PHONE);
-  const game = new Game(page);
+  const { context, page, game } = await site.visitor();
   try {
-    await game.open(server.url);
+    await game.open(site.server.url);
     await game.waitFor({ event: 'scene', name: 'menu' });
     await game.play(`tap 160 260\n${sceneLine('levels')}\ntap ${cell(1)}\n${sceneLine('level1')}`,
       { where: 'the way into level 1' });
